@@ -1,0 +1,5 @@
+#include "input.h"
+
+void poll_input() {}
+
+void save_screenshot() {}

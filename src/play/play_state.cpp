@@ -1,0 +1,18 @@
+#include "play_state.h"
+
+int piece_selected = 0;
+int selected_kind = SLIDE_NONE;
+int slide_kind = SLIDE_NONE;
+int quit_requested = 0;
+int click_pending = 0;
+int click_x = 0;
+int click_y = 0;
+int cursor_x = 0;
+int cursor_y = 0;
+int highlight_x = 0;
+int highlight_y = 0;
+int highlight_colour = 20;
+
+std::atomic<int> poll_due{1};
+std::atomic<int> frame_count{0};
+std::atomic<int> fps{0};

@@ -1,0 +1,5 @@
+#include "render.h"
+
+void render_frame() {}
+
+void draw_trays() {}

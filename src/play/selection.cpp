@@ -1,0 +1,3 @@
+#include "selection.h"
+
+void handle_click() {}

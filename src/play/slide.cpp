@@ -1,0 +1,3 @@
+#include "slide.h"
+
+void step_slide() {}

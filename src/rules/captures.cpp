@@ -1,0 +1,3 @@
+#include "captures.h"
+
+void resolve_captures() {}

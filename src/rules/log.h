@@ -1,0 +1,10 @@
+#pragma once
+
+// The diagnostic log in the working directory.
+constexpr const char *LOG_FILE_NAME = "loki.txt";
+
+// Appends one line; the file is opened and closed per call so nothing is lost on a crash.
+void log_line(const char *text);
+
+// Truncates the log once at start-up.
+void empty_log();

@@ -1,0 +1,5 @@
+#include "win.h"
+
+#include "board.h"
+
+int check_win() { return RESULT_NONE; }

@@ -1,0 +1,66 @@
+#pragma once
+
+// Positions, kinds and sizes of the objects in "stenvarda.dat". Shared by the game and the art build.
+
+constexpr const char *ASSET_FILE_NAME = "stenvarda.dat";
+
+constexpr int ASSET_KIND_BITMAP = 0;
+constexpr int ASSET_KIND_PALETTE = 1;
+
+struct AssetSpec {
+    int kind;
+    int width;
+    int height;
+};
+
+constexpr int ASSET_BACKGROUND = 0;
+constexpr int ASSET_BROWN_PIECE = 1;
+constexpr int ASSET_PAGE_1_OVERLAY = 2;
+constexpr int ASSET_ABOUT_BUTTON_LIT = 3;
+constexpr int ASSET_ABOUT_BUTTON = 4;
+constexpr int ASSET_CONTROLS_BUTTON_LIT = 5;
+constexpr int ASSET_CONTROLS_BUTTON = 6;
+constexpr int ASSET_PAGE_2_OVERLAY = 7;
+constexpr int ASSET_KING = 8;
+constexpr int ASSET_PAGE_3_OVERLAY = 9;
+constexpr int ASSET_HOW_TO_PLAY_BUTTON_LIT = 10;
+constexpr int ASSET_HOW_TO_PLAY_BUTTON = 11;
+constexpr int ASSET_BACKDROP = 12;
+constexpr int ASSET_RULES_BUTTON_LIT = 13;
+constexpr int ASSET_RULES_BUTTON = 14;
+constexpr int ASSET_PALETTE = 15;
+constexpr int ASSET_QUIT_BUTTON_LIT = 16;
+constexpr int ASSET_QUIT_BUTTON = 17;
+constexpr int ASSET_PLAY_BUTTON_LIT = 18;
+constexpr int ASSET_PLAY_BUTTON = 19;
+constexpr int ASSET_WHITE_PIECE = 20;
+
+constexpr int ASSET_COUNT = 21;
+
+// Overlays are drawn as 540 x 410 boxes at (40, 100) on a page.
+constexpr int OVERLAY_WIDTH = 540;
+constexpr int OVERLAY_HEIGHT = 410;
+
+constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
+    {ASSET_KIND_BITMAP, 640, 480},                        // 0 background
+    {ASSET_KIND_BITMAP, 32, 32},                          // 1 brown piece
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 2 overlay of info_page_1
+    {ASSET_KIND_BITMAP, 87, 30},                          // 3 entry 6, lit
+    {ASSET_KIND_BITMAP, 87, 30},                          // 4 entry 6
+    {ASSET_KIND_BITMAP, 146, 29},                         // 5 entry 5, lit
+    {ASSET_KIND_BITMAP, 146, 29},                         // 6 entry 5
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 7 overlay of info_page_2
+    {ASSET_KIND_BITMAP, 32, 32},                          // 8 king
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 9 overlay of info_page_3
+    {ASSET_KIND_BITMAP, 205, 35},                         // 10 entry 4, lit
+    {ASSET_KIND_BITMAP, 205, 35},                         // 11 entry 4
+    {ASSET_KIND_BITMAP, 640, 480},                        // 12 backdrop
+    {ASSET_KIND_BITMAP, 92, 29},                          // 13 entry 2, lit
+    {ASSET_KIND_BITMAP, 92, 29},                          // 14 entry 2
+    {ASSET_KIND_PALETTE, 256, 1},                         // 15 palette
+    {ASSET_KIND_BITMAP, 52, 32},                          // 16 quit, lit
+    {ASSET_KIND_BITMAP, 52, 32},                          // 17 quit
+    {ASSET_KIND_BITMAP, 207, 35},                         // 18 play, lit
+    {ASSET_KIND_BITMAP, 207, 35},                         // 19 play
+    {ASSET_KIND_BITMAP, 32, 32},                          // 20 white piece
+};
