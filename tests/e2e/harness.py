@@ -1,0 +1,201 @@
+"""Drives the real game on a private Xvfb screen: start, look at pixels, click, type, stop."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+GAME = os.environ.get("STENVARDA_EXE", "")
+DATAFILE = os.environ.get("STENVARDA_DAT", "")
+WIDTH, HEIGHT = 640, 480
+
+
+def allegro_rgb(palette_entry):
+    """An Allegro 6-bit palette entry (r, g, b) as the 8-bit colour the X driver shows."""
+    return tuple(v * 255 // 63 for v in palette_entry)
+
+
+class Screen:
+    """A private X server of the game's own size."""
+
+    def __init__(self):
+        self.display = None
+        self.process = None
+
+    def start(self):
+        for number in range(90, 200):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(
+                f"/tmp/.X11-unix/X{number}"
+            ):
+                continue
+            process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            deadline = time.time() + 10
+            while time.time() < deadline and process.poll() is None:
+                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                    self.display, self.process = f":{number}", process
+                    return
+                time.sleep(0.05)
+            process.kill()
+            process.wait()
+        raise RuntimeError("no free display for Xvfb")
+
+    def stop(self):
+        if self.process is not None:
+            self.process.terminate()
+            self.process.wait()
+            self.process = None
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def run(self, *args, check=True):
+        return subprocess.run(
+            list(args), env=self.env(), check=check, capture_output=True, timeout=30
+        )
+
+    def capture(self):
+        """The whole screen as rows of (r, g, b), via the X tools."""
+        xwd = self.run("xwd", "-root", "-silent").stdout
+        rgb = subprocess.run(
+            ["convert", "xwd:-", "-depth", "8", "rgb:-"],
+            input=xwd,
+            capture_output=True,
+            check=True,
+        ).stdout
+        return Picture(rgb)
+
+    def click(self, x, y, hold=0.1):
+        self.run("xdotool", "mousemove", str(x), str(y), "sleep", "0.05",
+                 "mousedown", "1", "sleep", str(hold), "mouseup", "1")
+
+    def move(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def key(self, name, hold=0.13):
+        self.run("xdotool", "keydown", name, "sleep", str(hold), "keyup", name)
+
+    def message_windows(self):
+        found = self.run("xdotool", "search", "--class", "Xmessage", check=False)
+        return found.stdout.split()
+
+
+class Picture:
+    def __init__(self, rgb):
+        if len(rgb) != WIDTH * HEIGHT * 3:
+            raise ValueError(f"screen capture has {len(rgb)} bytes")
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = (y * WIDTH + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region_colours(self, left, top, width, height):
+        return {self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+
+
+class GameRun:
+    """The game started in a scratch working directory on its own screen."""
+
+    def __init__(self, datafile=DATAFILE, env=None, with_display=True):
+        self.workdir = tempfile.mkdtemp(prefix="stenvarda-")
+        if datafile:
+            shutil.copy(datafile, os.path.join(self.workdir, "stenvarda.dat"))
+        self.screen = Screen() if with_display else None
+        self.extra_env = env or {}
+        self.process = None
+        self.stdout = b""
+        self.stderr = b""
+
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def log_lines(self):
+        with open(self.path("loki.txt"), encoding="latin-1") as log:
+            return log.read().splitlines()
+
+    def start(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        if self.screen is not None:
+            self.screen.start()
+            env = self.screen.env()
+        env.update(self.extra_env)
+        self.process = subprocess.Popen(
+            [GAME], cwd=self.workdir, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+        )
+        return self
+
+    def wait_for(self, condition, timeout=10.0, what="condition"):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            result = condition()
+            if result:
+                return result
+            if self.process.poll() is not None:
+                raise AssertionError(f"game ended (status {self.process.returncode}) waiting for {what}")
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}")
+
+    def wait_for_pixel(self, x, y, colour, timeout=10.0):
+        return self.wait_for(lambda: self.screen.capture().pixel(x, y) == tuple(colour),
+                             timeout, f"pixel ({x}, {y}) to be {colour}")
+
+    def dismiss_message(self, timeout=10.0):
+        """Presses Return on the library's message window; returns the command line that showed it."""
+        windows = self.wait_for(self.screen.message_windows, timeout, "message window")
+        command = message_command_line()
+        for window in windows:
+            self.screen.run("xdotool", "windowactivate", "--sync", window, check=False)
+            self.screen.run("xdotool", "windowfocus", "--sync", window, check=False)
+        self.screen.key("Return")
+        return command
+
+    def finish(self, timeout=15.0):
+        try:
+            self.stdout, self.stderr = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.stdout, self.stderr = self.process.communicate()
+            raise AssertionError("game did not end")
+        return self.process.returncode
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        if self.screen is not None:
+            self.screen.stop()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def message_command_line():
+    """The arguments of the running xmessage, which carry the text the game reported."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                args = cmdline.read().split(b"\0")
+        except OSError:
+            continue
+        if args and os.path.basename(args[0]) == b"xmessage":
+            return " ".join(a.decode("latin-1") for a in args if a)
+    return ""
+
+
+def main():
+    unittest.main(verbosity=2)
