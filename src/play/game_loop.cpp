@@ -1,12 +1,103 @@
 #include "game_loop.h"
 
+#include "input.h"
+#include "particles.h"
 #include "play_state.h"
+#include "render.h"
+#include "rules/board.h"
+#include "rules/game_state.h"
+#include "selection.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
+#include "shell/fatal.h"
+#include "shell/pages.h"
+#include "slide.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *background = nullptr;
 
-void play_game() {}
+static constexpr const char *START_PROMPT = "press a button to start";
+static constexpr int START_PROMPT_Y = 438;
 
-void poll_tick() { poll_due = 1; }
+static void reset_game() {
+    brown_to_move = 0;
+    game_result = RESULT_NONE;
+    brown_taken = 0;
+    white_taken = 0;
+    piece_selected = 0;
+    selected_kind = SLIDE_NONE;
+    set_text_line(result_line, "");
+    set_text_line(event_line, "");
+}
 
-void fps_tick() {}
+// A button already down ends the screen before anything is drawn.
+static void show_start_screen() {
+    while (mouse_b == 0) {
+        acquire_bitmap(back_buffer);
+        blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        textout_ex(back_buffer, font, START_PROMPT,
+                   TEXT_CENTRE_X - text_length(font, START_PROMPT) / 2,
+                   START_PROMPT_Y - text_height(font) / 2, -1, 0);
+        release_bitmap(back_buffer);
+        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+}
+
+// Never waits: everything that moves advances once per drawn frame.
+static void run_play_loop() {
+    while (quit_requested == 0) {
+        click_pending = 0;
+        cursor_x = mouse_x;
+        cursor_y = mouse_y;
+        set_text_line(turn_line, brown_to_move == 1 ? "brown's turn" : "white's turn");
+        if (poll_due == 1) {
+            poll_input();
+        }
+        handle_pending_click();
+        render_frame();
+        if (slide_kind > 0) {
+            step_slide();
+        }
+    }
+}
+
+void play_game() {
+    reset_game();
+    set_color_depth(8);
+    set_palette(asset_palette());
+    setup_board();
+    if (back_buffer == nullptr) {
+        back_buffer = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (back_buffer == nullptr) {
+            die_in_text_mode("Couldn't create system bitmap");
+        }
+    }
+    background = asset_bitmap(ASSET_BACKGROUND);
+    show_start_screen();
+    rest(SCREEN_PAUSE_MS);
+    burst_particles();
+    set_text_line(turn_line, "white's turn");
+    install_int(fps_tick, 1000);
+    install_int(poll_tick, 100);
+
+    run_play_loop();
+
+    // The ESC that ended the game must not reach the menu.
+    clear_keybuf();
+    remove_int(fps_tick);
+    remove_int(poll_tick);
+    quit_requested = 0;
+    click_pending = 0;
+    highlight_x = 0;
+    highlight_y = 0;
+    slide_kind = SLIDE_NONE;
+}
+
+void poll_tick() {
+    poll_due = 1;
+}
+
+// One atomic swap, so a frame counted between the read and the reset is not lost.
+void fps_tick() {
+    fps = frame_count.exchange(0);
+}

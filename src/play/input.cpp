@@ -1,5 +1,72 @@
 #include "input.h"
 
-void poll_input() {}
+#include <allegro.h>
 
-void save_screenshot() {}
+#include "particles.h"
+#include "play_state.h"
+#include "rules/game_state.h"
+#include "rules/log.h"
+
+void poll_input() {
+    first_steering = 0;
+    second_steering = 0;
+    if (key[KEY_ESC]) {
+        quit_requested = 1;
+    }
+    if (key[KEY_F12]) {
+        save_screenshot();
+    }
+    if (key[KEY_A]) {
+        second_steering |= STEER_LEFT;
+    }
+    if (key[KEY_D]) {
+        second_steering |= STEER_RIGHT;
+    }
+    if (key[KEY_S]) {
+        second_steering |= STEER_DOWN;
+    }
+    if (key[KEY_W]) {
+        second_steering |= STEER_UP;
+    }
+    if (key[KEY_4_PAD]) {
+        first_steering |= STEER_LEFT;
+    }
+    if (key[KEY_6_PAD]) {
+        first_steering |= STEER_RIGHT;
+    }
+    if (key[KEY_2_PAD]) {
+        first_steering |= STEER_DOWN;
+    }
+    if (key[KEY_8_PAD]) {
+        first_steering |= STEER_UP;
+    }
+    if (key[KEY_TAB]) {
+        burst_particles();
+    }
+    if (mouse_b & 1) {
+        click_pending = 1;
+        click_x = mouse_x;
+        click_y = mouse_y;
+    }
+    if (key[KEY_F1]) {
+        log_line("request for help, but not yet done. Heheheh");
+    }
+    poll_due = 0;
+}
+
+void save_screenshot() {
+    PALETTE palette;
+    get_palette(palette);
+    BITMAP *view = create_sub_bitmap(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    bool saved = false;
+    if (view != nullptr) {
+        saved = save_bitmap(SCREENSHOT_FILE_NAME, view, palette) == 0;
+        destroy_bitmap(view);
+    }
+    if (saved) {
+        set_text_line(notice_line, "dumped screenshot");
+    } else {
+        set_text_line(notice_line, "screenshot failed");
+        log_line("could not write screenshot.bmp");
+    }
+}

@@ -1,5 +1,150 @@
 #include "render.h"
 
-void render_frame() {}
+#include "play/game_loop.h"
+#include "play/particles.h"
+#include "play/play_state.h"
+#include "rules/board.h"
+#include "rules/game_state.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
 
-void draw_trays() {}
+#include <cstring>
+
+static constexpr int HIGHLIGHT_FIRST_COLOUR = 20;
+static constexpr int HIGHLIGHT_LAST_COLOUR = 24;
+
+static constexpr int TRAY_LEFT = 450;
+static constexpr int BROWN_TRAY_TOP = 70;
+static constexpr int WHITE_TRAY_TOP = 270;
+static constexpr int TRAY_ROW_LENGTH = 5;
+
+static constexpr int TEXT_TOP = 422;
+static constexpr int TEXT_BACKGROUND = 0;
+static constexpr int TURN_COLOUR = -1;
+static constexpr int RESULT_COLOUR = -1;
+static constexpr int EVENT_COLOUR = 45;
+static constexpr int NOTICE_COLOUR = 12;
+
+static constexpr int FPS_X = 625;
+static constexpr int FPS_Y = 0;
+static constexpr int FPS_COLOUR = -1;
+
+static constexpr int CURSOR_RADIUS = 4;
+static constexpr int CURSOR_COLOUR = 250;
+
+static BITMAP *piece_sprite(int piece) {
+    switch (piece) {
+    case PIECE_BROWN:
+        return asset_bitmap(ASSET_BROWN_PIECE);
+    case PIECE_KING:
+        return asset_bitmap(ASSET_KING);
+    default:
+        return asset_bitmap(ASSET_WHITE_PIECE);
+    }
+}
+
+static void draw_highlight() {
+    if (++highlight_colour > HIGHLIGHT_LAST_COLOUR) {
+        highlight_colour = HIGHLIGHT_FIRST_COLOUR;
+    }
+    const int left = (highlight_x - BOARD_LEFT) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_LEFT;
+    const int top = (highlight_y - BOARD_TOP) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_TOP;
+    rect(back_buffer, left, top, left + SQUARE_PIXELS, top + SQUARE_PIXELS, highlight_colour);
+}
+
+static void draw_particles() {
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        const Particle &first = first_swarm[i];
+        const Particle &second = second_swarm[i];
+        putpixel(back_buffer, static_cast<int>(first.x), static_cast<int>(first.y), first.colour);
+        putpixel(back_buffer, static_cast<int>(second.x), static_cast<int>(second.y),
+                 second.colour);
+    }
+}
+
+// The library's masked_blit branches on every pixel; a plain select over a row lets the compiler
+// vectorise it. Clipped, non-memory or non-8-bit drawing takes the library's way.
+static void draw_masked(BITMAP *sprite, int x, int y) {
+    if (!is_memory_bitmap(sprite) || !is_memory_bitmap(back_buffer) ||
+        bitmap_color_depth(sprite) != 8 || bitmap_color_depth(back_buffer) != 8 ||
+        x < back_buffer->cl || y < back_buffer->ct || x + SQUARE_PIXELS > back_buffer->cr ||
+        y + SQUARE_PIXELS > back_buffer->cb) {
+        masked_blit(sprite, back_buffer, 0, 0, x, y, SQUARE_PIXELS, SQUARE_PIXELS);
+        return;
+    }
+    const int mask = bitmap_mask_color(sprite);
+    for (int row = 0; row < SQUARE_PIXELS; ++row) {
+        const unsigned char *from = sprite->line[row];
+        unsigned char pixels[SQUARE_PIXELS];
+        std::memcpy(pixels, back_buffer->line[y + row] + x, SQUARE_PIXELS);
+        for (int column = 0; column < SQUARE_PIXELS; ++column) {
+            pixels[column] = from[column] != mask ? from[column] : pixels[column];
+        }
+        std::memcpy(back_buffer->line[y + row] + x, pixels, SQUARE_PIXELS);
+    }
+}
+
+static void draw_pieces() {
+    const bool sliding = slide_kind != SLIDE_NONE;
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        const Cell &cell = board[square];
+        if (cell.piece == PIECE_NONE) {
+            continue;
+        }
+        const bool moving = sliding && square == from_square;
+        draw_masked(piece_sprite(cell.piece), moving ? cell.draw_x : cell.home_x,
+                    moving ? cell.draw_y : cell.home_y);
+    }
+}
+
+static void draw_tray(int count, BITMAP *sprite, int top) {
+    for (int k = 0; k < count; ++k) {
+        blit(sprite, back_buffer, 0, 0, TRAY_LEFT + SQUARE_PIXELS * (k % TRAY_ROW_LENGTH),
+             top + SQUARE_PIXELS * (k / TRAY_ROW_LENGTH), SQUARE_PIXELS, SQUARE_PIXELS);
+    }
+}
+
+void draw_trays() {
+    draw_tray(brown_taken, asset_bitmap(ASSET_BROWN_PIECE), BROWN_TRAY_TOP);
+    draw_tray(white_taken, asset_bitmap(ASSET_WHITE_PIECE), WHITE_TRAY_TOP);
+}
+
+static void draw_text_lines() {
+    struct TextLine {
+        const char *text;
+        int colour;
+    };
+    const TextLine lines[] = {{turn_line, TURN_COLOUR},
+                              {result_line, RESULT_COLOUR},
+                              {event_line, EVENT_COLOUR},
+                              {notice_line, NOTICE_COLOUR}};
+    const int height = text_height(font);
+    int y = TEXT_TOP;
+    for (const TextLine &line : lines) {
+        textout_ex(back_buffer, font, line.text, TEXT_CENTRE_X - text_length(font, line.text) / 2,
+                   y, line.colour, TEXT_BACKGROUND);
+        y += height;
+    }
+}
+
+void render_frame() {
+    acquire_bitmap(back_buffer);
+    blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (highlight_x != 0) {
+        draw_highlight();
+    }
+    draw_particles();
+    draw_pieces();
+    draw_trays();
+    draw_text_lines();
+    if (fps != 0) {
+        // Centred, the number itself stays on screen; only the " fps" runs off the right edge.
+        textprintf_centre_ex(back_buffer, font, FPS_X, FPS_Y, FPS_COLOUR, TEXT_BACKGROUND, "%d fps",
+                             fps.load());
+    }
+    circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, CURSOR_COLOUR);
+    release_bitmap(back_buffer);
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    ++frame_count;
+    update_particles();
+}

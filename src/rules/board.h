@@ -43,8 +43,12 @@ constexpr int RESULT_DRAW = 3;
 
 extern Cell board[SQUARE_COUNT];
 
-constexpr int square_row(int square) { return square / BOARD_SIDE; }
-constexpr int square_column(int square) { return square % BOARD_SIDE; }
+constexpr int square_row(int square) {
+    return square / BOARD_SIDE;
+}
+constexpr int square_column(int square) {
+    return square % BOARD_SIDE;
+}
 
 constexpr bool is_corner_square(int square) {
     return square == 0 || square == 10 || square == 110 || square == 120;

@@ -1,4 +1,13 @@
 #pragma once
 
-// Removes the enemy pieces enclosed by the piece that just arrived on to_square.
+// Removes the enemy pieces enclosed by the piece that just arrived on to_square; the side
+// that moved is still brown_to_move. Each capture counts, bursts the swarms and sets event_line.
 void resolve_captures();
+
+// The three regions, each with its own fixed checks and wording.
+void capture_edge_row();    // rows 0 and 10, corners excluded
+void capture_edge_column(); // columns 0 and 10, rows 1 to 9
+void capture_inside();      // everything else
+
+// Three checks of a second-ring square, (victim, partner) pairs in the order they are made.
+void capture_three(int victim1, int partner1, int victim2, int partner2, int victim3, int partner3);

@@ -15,4 +15,6 @@ char result_line[TEXT_LINE_SIZE];
 char event_line[TEXT_LINE_SIZE];
 char notice_line[TEXT_LINE_SIZE];
 
-void set_text_line(char *line, const char *text) { std::snprintf(line, TEXT_LINE_SIZE, "%s", text); }
+void set_text_line(char *line, const char *text) {
+    std::snprintf(line, TEXT_LINE_SIZE, "%s", text);
+}

@@ -1,4 +1,74 @@
 #include <allegro.h>
 
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+
+#include "play/game_loop.h"
+#include "play/play_state.h"
+#include "rules/log.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
+#include "shell/menu.h"
+#include "shell/pages.h"
+
+// Without a display the library does not start, and its input drivers would crash if installed.
+// The library gives no reason when it finds no display.
+static void start_library() {
+    if (allegro_init() != 0) {
+        const char *reason = allegro_error[0] != '\0' ? allegro_error : "no display found";
+        char message[ALLEGRO_ERROR_SIZE + 64];
+        std::snprintf(message, sizeof message, "Couldn't initialise the Allegro library: %s",
+                      reason);
+        std::fprintf(stderr, "%s\n", message);
+        log_line(message);
+        std::exit(1);
+    }
+    install_keyboard();
+    install_mouse();
+    install_timer();
+}
+
+// No graphics mode was set, so there is none to leave before the message.
+static void set_graphics_mode() {
+    set_color_depth(8);
+    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) < 0) {
+        allegro_message("Oops, couldn't initialise gfx_mode");
+        log_line("failed to set gfx_mode:");
+        log_line(allegro_error);
+        std::exit(1);
+    }
+}
+
+static void show_title_screen() {
+    while (!key[KEY_ESC] && mouse_b == 0) {
+        blit(asset_bitmap(ASSET_BACKDROP), screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    rest(SCREEN_PAUSE_MS);
+    // Keys typed on the title screen must not reach the menu.
+    clear_keybuf();
+}
+
+static void shut_down() {
+    if (back_buffer != nullptr) {
+        destroy_bitmap(back_buffer);
+    }
+    destroy_pages();
+    unload_datafile(assets);
+    allegro_exit();
+}
+
+int main() {
+    empty_log();
+    start_library();
+    set_graphics_mode();
+    create_pages();
+    load_assets();
+    set_palette(asset_palette());
+    compose_pages();
+    show_title_screen();
+    run_main_menu();
+    show_page(info_page_1);
+    shut_down();
+    return 0;
+}
 END_OF_MAIN()

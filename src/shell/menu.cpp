@@ -1,16 +1,109 @@
 #include "menu.h"
 
+#include <cstdlib>
+
+#include "asset_table.h"
+#include "assets.h"
+#include "pages.h"
+#include "play/game_loop.h"
+#include "rules/log.h"
+
 int palautusarvo = 0;
 
+// Images (dp) are filled in by reset_menu_images once the datafile is loaded.
 DIALOG main_menu[] = {
+    // proc, x, y, w, h, fg, bg, key, flags, d1, d2, dp, dp2, dp3
+    {d_clear_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {backdrop_proc, 0, 0, 640, 480, 0, 0, 0, 0, 1, 0, nullptr, nullptr, nullptr},
+    {image_button_proc, 50, 150, 92, 29, 0, 0, 0, D_EXIT, MENU_RULES, ASSET_RULES_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
+    {image_button_proc, 75, 200, 207, 35, 0, 0, 0, D_EXIT, MENU_PLAY, ASSET_PLAY_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
+    {image_button_proc, 100, 250, 205, 35, 0, 0, 0, D_EXIT, MENU_HOW_TO_PLAY,
+     ASSET_HOW_TO_PLAY_BUTTON_LIT, nullptr, nullptr, nullptr},
+    {image_button_proc, 75, 300, 146, 29, 0, 0, 0, D_EXIT, MENU_CONTROLS, ASSET_CONTROLS_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
+    {image_button_proc, 50, 350, 87, 30, 0, 0, 0, D_EXIT, MENU_ABOUT, ASSET_ABOUT_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
+    {image_button_proc, 580, 440, 52, 32, 0, 0, 0, D_EXIT, MENU_QUIT, ASSET_QUIT_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-int backdrop_proc(int, DIALOG *, int) { return D_O_K; }
+int backdrop_proc(int msg, DIALOG *d, int) {
+    if (msg == MSG_DRAW) {
+        blit(static_cast<BITMAP *>(d->dp), screen, 0, 0, d->x, d->y, d->w, d->h);
+    }
+    return D_O_K;
+}
 
-int image_button_proc(int, DIALOG *, int) { return D_O_K; }
+int image_button_proc(int msg, DIALOG *d, int) {
+    BITMAP *image = static_cast<BITMAP *>(d->dp);
+    switch (msg) {
+    case MSG_DRAW:
+        masked_blit(image, screen, 0, 0, d->x, d->y, d->w, d->h);
+        return D_O_K;
+    case MSG_CLICK:
+        // Close on the press itself, not on the release.
+        return D_CLOSE;
+    case MSG_GOTMOUSE:
+        main_menu[d->d1].dp = asset_bitmap(d->d2);
+        return D_REDRAWME;
+    case MSG_LOSTMOUSE:
+        main_menu[d->d1].dp = asset_bitmap(d->d2 + 1);
+        return D_REDRAWME;
+    default:
+        return D_O_K;
+    }
+}
 
-void reset_menu_images() {}
+void reset_menu_images() {
+    main_menu[1].dp = asset_bitmap(ASSET_BACKDROP);
+    for (int entry = MENU_RULES; entry <= MENU_QUIT; entry++) {
+        main_menu[entry].dp = asset_bitmap(main_menu[entry].d2 + 1);
+    }
+}
 
-// The menu arrives with its own issue; until then the program goes straight to the farewell page.
-void run_main_menu() {}
+static void start_game() {
+    log_line("now we go to the game (almost 100% implemented)");
+    clear_bitmap(screen);
+    rest(250);
+    play_game();
+}
+
+// Entries 0 and 1 never close the dialog, so any other result means the table is broken.
+[[noreturn]] static void die_of_menu_result() {
+    log_line("something went wrong!");
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_message("died in while(palautusarvo != 4) lus... :(");
+    std::exit(1);
+}
+
+void run_main_menu() {
+    reset_menu_images();
+    do {
+        palautusarvo = do_dialog(main_menu, -1);
+        switch (palautusarvo) {
+        case MENU_ESCAPED:
+        case MENU_QUIT:
+            break;
+        case MENU_RULES:
+        case MENU_HOW_TO_PLAY:
+            show_page(info_page_3);
+            break;
+        case MENU_PLAY:
+            start_game();
+            break;
+        case MENU_CONTROLS:
+            show_page(info_page_2);
+            break;
+        case MENU_ABOUT:
+            show_page(info_page_1);
+            break;
+        default:
+            die_of_menu_result();
+        }
+        // The clicked button was lit when it closed the dialog.
+        reset_menu_images();
+    } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED);
+}

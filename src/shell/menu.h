@@ -2,11 +2,23 @@
 
 #include <allegro.h>
 
+// Positions in main_menu; do_dialog returns the one whose button closed it.
+constexpr int MENU_RULES = 2;
+constexpr int MENU_PLAY = 3;
+constexpr int MENU_HOW_TO_PLAY = 4;
+constexpr int MENU_CONTROLS = 5;
+constexpr int MENU_ABOUT = 6;
+constexpr int MENU_QUIT = 7;
+// What do_dialog returns when ESC closed it.
+constexpr int MENU_ESCAPED = -1;
+
 extern DIALOG main_menu[];
 extern int palautusarvo;
 
 int backdrop_proc(int msg, DIALOG *d, int c);
+// d1 is the entry's own position, d2 its lit image; the normal image is d2 + 1.
 int image_button_proc(int msg, DIALOG *d, int c);
+// Backdrop and the normal image of every button.
 void reset_menu_images();
 
 // Runs the menu until the quit button or ESC.

@@ -1,13 +1,61 @@
 #include "pages.h"
 
+#include "asset_table.h"
+#include "assets.h"
+#include "fatal.h"
+#include "play/play_state.h"
+
 BITMAP *info_page_1 = nullptr;
 BITMAP *info_page_2 = nullptr;
 BITMAP *info_page_3 = nullptr;
 
-void create_pages() {}
+static constexpr int OVERLAY_X = 40;
+static constexpr int OVERLAY_Y = 100;
 
-void compose_pages() {}
+static BITMAP *create_page() {
+    BITMAP *page = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (page == nullptr) {
+        die_in_text_mode("Couldn't create system bitmap");
+    }
+    return page;
+}
 
-void destroy_pages() {}
+void create_pages() {
+    info_page_1 = create_page();
+    info_page_2 = create_page();
+    info_page_3 = create_page();
+}
 
-void show_page(BITMAP *) {}
+static void draw_backdrop(BITMAP *page) {
+    blit(asset_bitmap(ASSET_BACKDROP), page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+// The overlay box reaches below the page; the library clips it.
+static void draw_overlay(BITMAP *page, int overlay) {
+    masked_blit(asset_bitmap(overlay), page, 0, 0, OVERLAY_X, OVERLAY_Y, OVERLAY_WIDTH,
+                OVERLAY_HEIGHT);
+}
+
+void compose_pages() {
+    draw_backdrop(info_page_1);
+    draw_backdrop(info_page_2);
+    draw_backdrop(info_page_3);
+    draw_overlay(info_page_1, ASSET_PAGE_1_OVERLAY);
+    draw_overlay(info_page_2, ASSET_PAGE_2_OVERLAY);
+    draw_overlay(info_page_3, ASSET_PAGE_3_OVERLAY);
+}
+
+void destroy_pages() {
+    destroy_bitmap(info_page_1);
+    destroy_bitmap(info_page_3);
+    destroy_bitmap(info_page_2);
+}
+
+void show_page(BITMAP *page) {
+    clear_bitmap(screen);
+    rest(SCREEN_PAUSE_MS);
+    while (!keypressed() && mouse_b == 0) {
+        blit(page, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    rest(SCREEN_PAUSE_MS);
+}

@@ -13,8 +13,38 @@ WIDTH, HEIGHT = 640, 480
 
 
 def allegro_rgb(palette_entry):
-    """An Allegro 6-bit palette entry (r, g, b) as the 8-bit colour the X driver shows."""
-    return tuple(v * 255 // 63 for v in palette_entry)
+    """An Allegro 6-bit palette entry (r, g, b) as the 8-bit colour the X driver shows.
+
+    The library scales with its own table, v * 4 + v / 16, not with v * 255 / 63."""
+    return tuple(v * 4 + v // 16 for v in palette_entry)
+
+
+# Built next to the game: <build>/src/shell/stenvarda and <build>/tests/shell/asset_dump.
+ASSET_DUMP = os.environ.get("STENVARDA_ASSET_DUMP") or os.path.join(
+    os.path.dirname(GAME), "..", "..", "tests", "shell", "asset_dump"
+)
+
+
+class Bitmap:
+    """A datafile bitmap as palette indices."""
+
+    def __init__(self, width, height, indices):
+        self.width, self.height, self.indices = width, height, indices
+
+    def index(self, x, y):
+        return self.indices[y * self.width + x]
+
+
+def asset(position, datafile=DATAFILE):
+    """Datafile object `position`: a Bitmap, or a palette as 256 (r, g, b) entries of 0..63."""
+    data = subprocess.run(
+        [ASSET_DUMP, datafile, str(position)], capture_output=True, check=True
+    ).stdout
+    if not data.startswith(b"P5\n"):
+        return [tuple(data[i:i + 3]) for i in range(0, 768, 3)]
+    _, size, _, pixels = data.split(b"\n", 3)
+    width, height = (int(v) for v in size.split())
+    return Bitmap(width, height, pixels)
 
 
 class Screen:

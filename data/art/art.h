@@ -1,0 +1,19 @@
+#pragma once
+
+#include <allegro.h>
+
+// Each drawer paints one asset into a bitmap already made at the asset's size.
+
+void draw_background(BITMAP *bmp);
+
+void draw_brown_piece(BITMAP *bmp);
+void draw_white_piece(BITMAP *bmp);
+void draw_king(BITMAP *bmp);
+
+void draw_button(BITMAP *bmp, const char *label, bool lit);
+
+void draw_backdrop(BITMAP *bmp);
+
+void draw_about_page(BITMAP *bmp);
+void draw_controls_page(BITMAP *bmp);
+void draw_rules_page(BITMAP *bmp);

@@ -1,0 +1,111 @@
+// Draws every asset of "stenvarda.dat" and writes each as an 8-bit BMP named after its position,
+// ready for the library's dat tool to pack in that order.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <allegro.h>
+
+#include "art.h"
+#include "palette.h"
+#include "shell/asset_table.h"
+
+namespace {
+
+void draw_asset(int index, BITMAP *bmp) {
+    switch (index) {
+    case ASSET_BACKGROUND:
+        draw_background(bmp);
+        break;
+    case ASSET_BROWN_PIECE:
+        draw_brown_piece(bmp);
+        break;
+    case ASSET_PAGE_1_OVERLAY:
+        draw_about_page(bmp);
+        break;
+    case ASSET_ABOUT_BUTTON_LIT:
+    case ASSET_ABOUT_BUTTON:
+        draw_button(bmp, "About", index == ASSET_ABOUT_BUTTON_LIT);
+        break;
+    case ASSET_CONTROLS_BUTTON_LIT:
+    case ASSET_CONTROLS_BUTTON:
+        draw_button(bmp, "Controls", index == ASSET_CONTROLS_BUTTON_LIT);
+        break;
+    case ASSET_PAGE_2_OVERLAY:
+        draw_controls_page(bmp);
+        break;
+    case ASSET_KING:
+        draw_king(bmp);
+        break;
+    case ASSET_PAGE_3_OVERLAY:
+        draw_rules_page(bmp);
+        break;
+    case ASSET_HOW_TO_PLAY_BUTTON_LIT:
+    case ASSET_HOW_TO_PLAY_BUTTON:
+        draw_button(bmp, "How to play", index == ASSET_HOW_TO_PLAY_BUTTON_LIT);
+        break;
+    case ASSET_BACKDROP:
+        draw_backdrop(bmp);
+        break;
+    case ASSET_RULES_BUTTON_LIT:
+    case ASSET_RULES_BUTTON:
+        draw_button(bmp, "Rules", index == ASSET_RULES_BUTTON_LIT);
+        break;
+    case ASSET_QUIT_BUTTON_LIT:
+    case ASSET_QUIT_BUTTON:
+        draw_button(bmp, "Quit", index == ASSET_QUIT_BUTTON_LIT);
+        break;
+    case ASSET_PLAY_BUTTON_LIT:
+    case ASSET_PLAY_BUTTON:
+        draw_button(bmp, "Play", index == ASSET_PLAY_BUTTON_LIT);
+        break;
+    case ASSET_WHITE_PIECE:
+        draw_white_piece(bmp);
+        break;
+    }
+}
+
+// dat grabs a palette from any image file; a 16 x 16 swatch of all entries doubles as a preview.
+BITMAP *palette_swatch() {
+    BITMAP *bmp = create_bitmap_ex(8, 16, 16);
+    for (int i = 0; i < PAL_SIZE; i++)
+        putpixel(bmp, i % 16, i / 16, i);
+    return bmp;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+        return 1;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "cannot initialise Allegro: %s\n", allegro_error);
+        return 1;
+    }
+    PALETTE palette;
+    build_palette(palette);
+    for (int index = 0; index < ASSET_COUNT; index++) {
+        const AssetSpec &spec = ASSET_TABLE[index];
+        bool is_palette = spec.kind == ASSET_KIND_PALETTE;
+        BITMAP *bmp = is_palette ? palette_swatch() : create_bitmap_ex(8, spec.width, spec.height);
+        if (!bmp) {
+            std::fprintf(stderr, "cannot create the bitmap of asset %d\n", index);
+            return 1;
+        }
+        if (!is_palette)
+            draw_asset(index, bmp);
+        char path[1024];
+        std::snprintf(path, sizeof path, "%s/%02d_%s.bmp", argv[1], index,
+                      is_palette ? "palette" : "bitmap");
+        if (save_bmp(path, bmp, palette) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", path);
+            return 1;
+        }
+        destroy_bitmap(bmp);
+    }
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,136 @@
+// Loads the built asset datafile with the library itself, with no display, and checks what the
+// game relies on: the objects by position, and the colours its own drawing needs.
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "rules/board.h"
+#include "shell/asset_table.h"
+
+namespace {
+
+constexpr int MASK = 0;
+constexpr int HIGHLIGHT_FIRST = 20;
+constexpr int HIGHLIGHT_LAST = 24;
+
+class Datafile : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+        assets = load_datafile(STENVARDA_DAT_PATH);
+    }
+
+    static void TearDownTestSuite() {
+        if (assets)
+            unload_datafile(assets);
+        assets = nullptr;
+        allegro_exit();
+    }
+
+    void SetUp() override { ASSERT_NE(assets, nullptr) << "cannot load " STENVARDA_DAT_PATH; }
+
+    static BITMAP *bitmap(int index) { return static_cast<BITMAP *>(assets[index].dat); }
+
+    static DATAFILE *assets;
+};
+
+DATAFILE *Datafile::assets = nullptr;
+
+TEST_F(Datafile, EveryObjectHasTheKindAndSizeOfTheAssetTable) {
+    int count = 0;
+    while (assets[count].type != DAT_END)
+        count++;
+    ASSERT_GE(count, ASSET_COUNT);
+    for (int i = 0; i < ASSET_COUNT; i++) {
+        SCOPED_TRACE(i);
+        const AssetSpec &spec = ASSET_TABLE[i];
+        if (spec.kind == ASSET_KIND_PALETTE) {
+            EXPECT_EQ(assets[i].type, DAT_PALETTE);
+            EXPECT_EQ(assets[i].size, static_cast<long>(sizeof(RGB)) * spec.width * spec.height);
+            continue;
+        }
+        ASSERT_EQ(assets[i].type, DAT_BITMAP);
+        EXPECT_EQ(bitmap(i)->w, spec.width);
+        EXPECT_EQ(bitmap(i)->h, spec.height);
+        EXPECT_EQ(bitmap_color_depth(bitmap(i)), 8);
+    }
+}
+
+TEST_F(Datafile, PaletteIsSixBitWithClearedPadding) {
+    const RGB *palette = static_cast<const RGB *>(assets[ASSET_PALETTE].dat);
+    for (int i = 0; i < PAL_SIZE; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(palette[i].r, 63);
+        EXPECT_LE(palette[i].g, 63);
+        EXPECT_LE(palette[i].b, 63);
+        // Padding left to chance would make every build of the file differ.
+        EXPECT_EQ(palette[i].filler, 0);
+    }
+}
+
+// The text lines are drawn on boxes of colour 0 and the trays copy sprites unmasked, so these
+// areas must be plain colour 0 for the boxes and the sprites' corners not to show.
+TEST_F(Datafile, TextAreaAndTraysArePlainMaskColour) {
+    struct Area {
+        const char *name;
+        int left, top, right, bottom;
+    };
+    const Area areas[] = {
+        {"text lines", 40, 422, 391, 460},
+        {"brown tray", 450, 70, 609, 229},
+        {"white tray", 450, 270, 609, 365},
+    };
+    BITMAP *background = bitmap(ASSET_BACKGROUND);
+    for (const Area &area : areas) {
+        SCOPED_TRACE(area.name);
+        int stray = 0;
+        for (int y = area.top; y <= area.bottom; y++)
+            for (int x = area.left; x <= area.right; x++)
+                stray += getpixel(background, x, y) != MASK;
+        EXPECT_EQ(stray, 0);
+    }
+}
+
+TEST_F(Datafile, PiecesAreDistinctSpritesWithTransparentCorners) {
+    const int pieces[] = {ASSET_BROWN_PIECE, ASSET_KING, ASSET_WHITE_PIECE};
+    for (int piece : pieces) {
+        SCOPED_TRACE(piece);
+        BITMAP *sprite = bitmap(piece);
+        EXPECT_EQ(getpixel(sprite, 0, 0), MASK);
+        EXPECT_EQ(getpixel(sprite, 31, 0), MASK);
+        EXPECT_EQ(getpixel(sprite, 0, 31), MASK);
+        EXPECT_NE(getpixel(sprite, 16, 16), MASK);
+    }
+    for (int a = 0; a < 3; a++) {
+        for (int b = a + 1; b < 3; b++) {
+            int differing = 0;
+            for (int y = 0; y < 32; y++)
+                for (int x = 0; x < 32; x++)
+                    differing +=
+                        getpixel(bitmap(pieces[a]), x, y) != getpixel(bitmap(pieces[b]), x, y);
+            EXPECT_GT(differing, 100) << pieces[a] << " and " << pieces[b] << " look alike";
+        }
+    }
+}
+
+// The cycling selection outline is only visible if no square or piece is painted in its colours.
+TEST_F(Datafile, SelectionColoursAppearOnNoSquareOrPiece) {
+    std::set<int> used;
+    BITMAP *background = bitmap(ASSET_BACKGROUND);
+    int board_end = BOARD_LEFT + BOARD_SIDE * SQUARE_PIXELS;
+    for (int y = BOARD_TOP; y < board_end; y++)
+        for (int x = BOARD_LEFT; x < board_end; x++)
+            used.insert(getpixel(background, x, y));
+    for (int piece : {ASSET_BROWN_PIECE, ASSET_KING, ASSET_WHITE_PIECE})
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++)
+                used.insert(getpixel(bitmap(piece), x, y));
+    for (int colour = HIGHLIGHT_FIRST; colour <= HIGHLIGHT_LAST; colour++)
+        EXPECT_EQ(used.count(colour), 0u) << colour;
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+"""The play screen end to end: from the menu into a game, selecting, cancelling, an illegal
+and legal moves, a capture shown in the tray, a screenshot, and back to the menu."""
+
+import os
+import struct
+import time
+import unittest
+
+import harness
+
+PLAY_BUTTON = (75 + 207 // 2, 200 + 35 // 2)
+# The cursor dot is drawn over everything; it waits here, clear of all that is checked.
+PARK = (620, 470)
+OFF_BOARD_SPOT = (500, 450)
+FONT_HEIGHT = 8
+TEXT_CENTRE_X = 216
+TURN_Y, EVENT_Y, NOTICE_Y = 422, 422 + 2 * FONT_HEIGHT, 422 + 3 * FONT_HEIGHT
+TEXT_COLOUR, EVENT_COLOUR, NOTICE_COLOUR = 255, 45, 12
+HIGHLIGHT_COLOURS = range(20, 25)
+BROWN_TRAY = (450, 70)
+# Single-pixel particles fly over the background; pieces, trays and text are drawn after them.
+PARTICLE_TOLERANCE = 24
+
+
+def square_origin(square):
+    return 40 + 32 * (square % 11), 40 + 32 * (square // 11)
+
+
+def square_centre(square):
+    x, y = square_origin(square)
+    return x + 16, y + 16
+
+
+class PlayScreen(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.palette = [harness.allegro_rgb(entry) for entry in harness.asset(15)]
+        cls.background = harness.asset(0)
+        cls.backdrop = harness.asset(12)
+        cls.brown = harness.asset(1)
+        cls.king = harness.asset(8)
+        cls.white = harness.asset(20)
+        cls.play_buttons = [harness.asset(18), harness.asset(19)]
+
+    def setUp(self):
+        self.game = harness.GameRun().start()
+        self.addCleanup(self.game.stop)
+
+    # --- what the screen shows -------------------------------------------------------------
+
+    def sprite_mismatches(self, picture, sprite, left, top, masked):
+        return sum(
+            1
+            for y in range(sprite.height)
+            for x in range(sprite.width)
+            if not (masked and sprite.index(x, y) == 0)
+            and picture.pixel(left + x, top + y) != self.palette[sprite.index(x, y)]
+        )
+
+    def shows_piece(self, picture, sprite, square):
+        return self.sprite_mismatches(picture, sprite, *square_origin(square), masked=True) == 0
+
+    def background_mismatches(self, picture, left, top, width, height):
+        return sum(
+            1
+            for y in range(top, top + height)
+            for x in range(left, left + width)
+            if picture.pixel(x, y) != self.palette[self.background.index(x, y)]
+        )
+
+    def shows_bare(self, picture, left, top):
+        """A 32 x 32 patch of background, give or take a few particles."""
+        return self.background_mismatches(picture, left, top, 32, 32) <= PARTICLE_TOLERANCE
+
+    def shows_empty(self, picture, square):
+        return self.shows_bare(picture, *square_origin(square))
+
+    def text(self, picture, top, colour):
+        """The pixels of one text line in its colour: compares texts without reading them."""
+        rgb = self.palette[colour]
+        return frozenset(
+            (x, y)
+            for y in range(top, top + FONT_HEIGHT)
+            for x in range(0, 2 * TEXT_CENTRE_X)
+            if picture.pixel(x, y) == rgb
+        )
+
+    def assert_text_length(self, pixels, length):
+        """A text of `length` 8-pixel characters, centred on the middle of the board."""
+        self.assertTrue(pixels, "no text")
+        left = min(x for x, _ in pixels)
+        right = max(x for x, _ in pixels)
+        self.assertGreaterEqual(left, TEXT_CENTRE_X - 4 * length)
+        self.assertLess(right, TEXT_CENTRE_X + 4 * length)
+        self.assertGreater(right - left, 8 * length - 16)
+
+    def highlighted(self, picture, square):
+        """The one-pixel outline from the square's corner to 32 pixels on, in a highlight colour."""
+        left, top = square_origin(square)
+        outline = [(left + i, top) for i in range(33)] + [(left + i, top + 32) for i in range(33)]
+        outline += [(left, top + i) for i in range(1, 32)]
+        outline += [(left + 32, top + i) for i in range(1, 32)]
+        colours = {self.palette[c] for c in HIGHLIGHT_COLOURS}
+        lit = sum(
+            1
+            for x, y in outline
+            if picture.pixel(x, y) in colours
+            and self.palette[self.background.index(x, y)] not in colours
+        )
+        return lit >= 40
+
+    def shows_menu(self, picture):
+        return any(
+            self.sprite_mismatches(picture, button, 75, 200, masked=True) == 0
+            for button in self.play_buttons
+        )
+
+    # --- input ----------------------------------------------------------------------------
+
+    def capture(self):
+        return self.game.screen.capture()
+
+    def wait_until(self, condition, what, timeout=10.0):
+        def shown():
+            picture = self.capture()
+            return picture if condition(picture) else None
+
+        return self.game.wait_for(shown, timeout, what)
+
+    def click_once(self, point, condition, what):
+        """A click that must count once: held shorter than the 100 ms poll interval, it is seen
+        by one poll at most, so a missed one is repeated until its effect shows."""
+        for _ in range(6):
+            self.game.screen.click(*point, hold=0.08)
+            self.game.screen.move(*PARK)
+            deadline = time.time() + 0.5
+            while time.time() < deadline:
+                picture = self.capture()
+                if condition(picture):
+                    return picture
+        self.fail(f"no effect of the click: {what}")
+
+    def click_held(self, point):
+        """A click seen by at least one poll, for clicks whose repetition changes nothing."""
+        self.game.screen.click(*point, hold=0.15)
+        self.game.screen.move(*PARK)
+        time.sleep(0.2)
+        return self.capture()
+
+    def enter_game(self):
+        self.wait_until(self.shows_menu, "the main menu")
+        self.game.screen.click(*PLAY_BUTTON)
+        self.game.screen.move(*PARK)
+        # The start screen shows the bare background: no pieces, no particles, no cursor.
+        self.wait_until(
+            lambda p: self.background_mismatches(p, 40, 40, 352, 352) == 0
+            and self.text(p, 438 - FONT_HEIGHT // 2, TEXT_COLOUR),
+            "the start screen",
+        )
+        self.game.screen.click(*OFF_BOARD_SPOT)
+        self.game.screen.move(*PARK)
+        return self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the game")
+
+    def start_from_title(self):
+        self.wait_until(
+            lambda p: all(
+                p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
+                for x, y in ((20, 20), (320, 240), (600, 450))
+            ),
+            "the title screen",
+        )
+        self.game.screen.key("Escape")
+        return self.enter_game()
+
+    # --- the test -------------------------------------------------------------------------
+
+    def test_a_game_from_the_menu_and_back(self):
+        picture = self.start_from_title()
+        white_turn = self.text(picture, TURN_Y, TEXT_COLOUR)
+        self.assert_text_length(white_turn, len("white's turn"))
+        self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
+        self.assertTrue(self.shows_empty(picture, 45))
+
+        # A brown piece while white is to move.
+        picture = self.click_held(square_centre(3))
+        self.assert_text_length(self.text(picture, EVENT_Y, EVENT_COLOUR), len("Not your piece!"))
+        self.assertFalse(self.highlighted(picture, 3))
+
+        # Select, cancel on the same square, select again.
+        picture = self.click_once(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        selected = self.text(picture, EVENT_Y, EVENT_COLOUR)
+        self.assert_text_length(selected, len("selected a white piece"))
+        picture = self.click_once(
+            square_centre(70), lambda p: not self.highlighted(p, 70), "cancel on 70"
+        )
+        self.assert_text_length(
+            self.text(picture, EVENT_Y, EVENT_COLOUR), len("white cancelled selection")
+        )
+        self.click_once(
+            square_centre(70),
+            lambda p: self.highlighted(p, 70) and self.text(p, EVENT_Y, EVENT_COLOUR) == selected,
+            "select 70 again",
+        )
+
+        # An illegal destination (the king's square) keeps the selection; so does a click
+        # beside the board.
+        picture = self.click_held(square_centre(60))
+        illegal = self.text(picture, EVENT_Y, EVENT_COLOUR)
+        self.assertNotEqual(illegal, selected)
+        self.assert_text_length(illegal, len("illegal move by white"))
+        self.assertTrue(self.highlighted(picture, 70))
+        picture = self.click_held(OFF_BOARD_SPOT)
+        self.assertEqual(self.text(picture, EVENT_Y, EVENT_COLOUR), illegal)
+        self.assertTrue(self.highlighted(picture, 70))
+
+        # A legal move: the piece arrives, the event line empties and the turn passes.
+        picture = self.click_once(
+            square_centre(67), lambda p: self.shows_piece(p, self.white, 67), "move 70 to 67"
+        )
+        self.assertTrue(self.shows_empty(picture, 70))
+        self.assertFalse(self.highlighted(picture, 70))
+        self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
+        brown_turn = self.text(picture, TURN_Y, TEXT_COLOUR)
+        self.assertNotEqual(brown_turn, white_turn)
+        self.assert_text_length(brown_turn, len("brown's turn"))
+
+        self.click_once(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
+        picture = self.click_once(
+            square_centre(102), lambda p: self.shows_piece(p, self.brown, 102), "move 104 to 102"
+        )
+        self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
+
+        # White closes on 56 from above: the brown piece leaves the board for the tray.
+        self.assertTrue(self.shows_piece(picture, self.brown, 56))
+        self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
+        self.click_once(square_centre(48), lambda p: self.highlighted(p, 48), "select 48")
+        picture = self.click_once(
+            square_centre(45), lambda p: self.shows_piece(p, self.white, 45), "move 48 to 45"
+        )
+        self.assertTrue(self.shows_empty(picture, 56))
+        # The tray copies the whole sprite, mask colour included.
+        self.assertEqual(self.sprite_mismatches(picture, self.brown, *BROWN_TRAY, masked=False), 0)
+        self.assertTrue(self.shows_bare(picture, BROWN_TRAY[0] + 32, BROWN_TRAY[1]))
+        self.assert_text_length(
+            self.text(picture, EVENT_Y, EVENT_COLOUR), len("brown piece taken by white")
+        )
+        self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), brown_turn)
+
+        self.check_screenshot()
+
+        self.game.screen.key("Escape")
+        self.enter_game()
+        picture = self.capture()
+        self.assertTrue(self.shows_piece(picture, self.brown, 56), "a new game starts afresh")
+        self.assertTrue(self.shows_piece(picture, self.white, 70))
+        self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
+        self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
+        self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
+
+    def check_screenshot(self):
+        path = self.game.path("screenshot.bmp")
+        self.assertFalse(os.path.exists(path))
+        self.game.screen.key("F12")
+        picture = self.wait_until(
+            lambda p: self.text(p, NOTICE_Y, NOTICE_COLOUR), "the screenshot notice"
+        )
+        notice = self.text(picture, NOTICE_Y, NOTICE_COLOUR)
+        self.assert_text_length(notice, len("dumped screenshot"))
+        with open(path, "rb") as bmp:
+            data = bmp.read()
+        self.assertEqual(data[:2], b"BM")
+        width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+        self.assertEqual((width, height, bits), (640, 480, 8))
+        pixels = struct.unpack_from("<I", data, 10)[0]
+
+        def index(x, y):
+            return data[pixels + (479 - y) * 640 + x]
+
+        def colour(i):
+            blue, green, red = data[54 + 4 * i:57 + 4 * i]
+            return red, green, blue
+
+        # The white piece on 45 as the game drew it, in the game's palette.
+        left, top = square_origin(45)
+        for y in range(32):
+            for x in range(32):
+                if self.white.index(x, y) != 0:
+                    self.assertEqual(index(left + x, top + y), self.white.index(x, y))
+        for i in range(256):
+            self.assertEqual(colour(i), self.palette[i])
+        centre = square_centre(45)
+        self.assertEqual(colour(index(*centre)), picture.pixel(*centre))
+
+
+if __name__ == "__main__":
+    harness.main()

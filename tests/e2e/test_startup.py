@@ -1,0 +1,91 @@
+"""Start-up and shutdown end to end: the log emptied, the title screen, the farewell page and a
+clean exit."""
+
+import unittest
+
+import harness
+
+BACKDROP, PAGE_1_OVERLAY, PALETTE = 12, 2, 15
+OVERLAY_X, OVERLAY_Y = 40, 100
+
+
+def composed(backdrop, overlay=None):
+    """Palette indices of a screen: the backdrop, then the overlay masked at (40, 100)."""
+    indices = bytearray(
+        backdrop.index(x, y) for y in range(harness.HEIGHT) for x in range(harness.WIDTH)
+    )
+    if overlay is not None:
+        for j in range(min(overlay.height, harness.HEIGHT - OVERLAY_Y)):
+            for i in range(min(overlay.width, harness.WIDTH - OVERLAY_X)):
+                if overlay.index(i, j) != 0:
+                    indices[(OVERLAY_Y + j) * harness.WIDTH + OVERLAY_X + i] = overlay.index(i, j)
+    return indices
+
+
+class Startup(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        colours = [bytes(harness.allegro_rgb(entry)) for entry in harness.asset(PALETTE)]
+        backdrop = harness.asset(BACKDROP)
+        cls.title = b"".join(colours[i] for i in composed(backdrop))
+        cls.farewell = b"".join(
+            colours[i] for i in composed(backdrop, harness.asset(PAGE_1_OVERLAY))
+        )
+        cls.cleared = colours[0] * (harness.WIDTH * harness.HEIGHT)
+
+    def setUp(self):
+        self.game = harness.GameRun()
+        self.addCleanup(self.game.stop)
+
+    def wait_for_screen(self, expected, what):
+        def shown():
+            return self.game.screen.capture().rgb == expected
+
+        self.game.wait_for(shown, 10.0, what)
+
+    def leave_menu(self):
+        """Waits for the farewell page; ESC leaves the menu if it comes up first."""
+        state = {"last": None, "escaped": False}
+
+        def farewell_shown():
+            rgb = self.game.screen.capture().rgb
+            if rgb == self.farewell:
+                return True
+            # Two equal captures that are neither the title nor a cleared screen: the menu.
+            if not state["escaped"] and rgb == state["last"] and rgb not in (
+                self.title,
+                self.cleared,
+            ):
+                self.game.screen.key("Escape")
+                state["escaped"] = True
+            state["last"] = rgb
+            return False
+
+        self.game.wait_for(farewell_shown, 15.0, "the farewell page")
+
+    def test_title_then_farewell_page_then_exit_with_the_log_emptied(self):
+        with open(self.game.path("loki.txt"), "w", encoding="latin-1") as log:
+            log.write("a line from the run before\n")
+        self.game.start()
+
+        self.wait_for_screen(self.title, "the title screen, asset object 12")
+        self.assertEqual(self.game.log_lines(), [])
+        self.game.screen.key("Escape")
+        self.leave_menu()
+        self.game.screen.key("space")
+
+        self.assertEqual(self.game.finish(), 0)
+        self.assertEqual(self.game.log_lines(), [])
+
+    def test_mouse_button_ends_title_and_farewell_too(self):
+        self.game.start()
+        self.game.screen.move(620, 20)
+        self.wait_for_screen(self.title, "the title screen")
+        self.game.screen.click(620, 20)
+        self.leave_menu()
+        self.game.screen.click(620, 20)
+        self.assertEqual(self.game.finish(), 0)
+
+
+if __name__ == "__main__":
+    harness.main()

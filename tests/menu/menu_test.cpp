@@ -1,0 +1,243 @@
+#include "shell/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "rules/log.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
+
+namespace {
+
+// The table as the program starts with it, before any test fills in images.
+const std::vector<DIALOG> pristine_menu(main_menu, main_menu + 9);
+
+constexpr int SCREEN_FILL = 200;
+constexpr int NO_IMAGE = -1;
+
+// Each fake asset is one flat colour with a transparent top-left pixel.
+int asset_colour(int index) {
+    return 10 + index;
+}
+
+DATAFILE fake_assets[ASSET_COUNT + 1];
+PALETTE fake_palette;
+
+void build_fake_assets() {
+    for (int i = 0; i < ASSET_COUNT; i++) {
+        const AssetSpec &spec = ASSET_TABLE[i];
+        if (spec.kind == ASSET_KIND_PALETTE) {
+            fake_assets[i] = {fake_palette, DAT_PALETTE, sizeof(PALETTE), nullptr};
+            continue;
+        }
+        BITMAP *image = create_bitmap(spec.width, spec.height);
+        clear_to_color(image, asset_colour(i));
+        putpixel(image, 0, 0, 0);
+        fake_assets[i] = {image, DAT_BITMAP, 0, nullptr};
+    }
+    fake_assets[ASSET_COUNT] = {nullptr, DAT_END, 0, nullptr};
+    assets = fake_assets;
+}
+
+class MenuScreen : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        ASSERT_EQ(allegro_init(), 0);
+        install_keyboard();
+        install_mouse();
+        install_timer();
+        set_color_depth(8);
+        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0), 0) << allegro_error;
+        build_fake_assets();
+    }
+};
+
+const auto *const menu_screen = ::testing::AddGlobalTestEnvironment(new MenuScreen);
+
+int image_index(const void *dp) {
+    for (int i = 0; i < ASSET_COUNT; i++) {
+        if (fake_assets[i].dat == dp) {
+            return i;
+        }
+    }
+    return NO_IMAGE;
+}
+
+struct EntrySpec {
+    DIALOG_PROC proc;
+    int x, y, w, h, flags, d1, d2;
+    int image_after_reset;
+};
+
+const EntrySpec MENU_LAYOUT[9] = {
+    {d_clear_proc, 0, 0, 0, 0, 0, 0, 0, NO_IMAGE},
+    {backdrop_proc, 0, 0, 640, 480, 0, 1, 0, 12},
+    {image_button_proc, 50, 150, 92, 29, D_EXIT, 2, 13, 14},
+    {image_button_proc, 75, 200, 207, 35, D_EXIT, 3, 18, 19},
+    {image_button_proc, 100, 250, 205, 35, D_EXIT, 4, 10, 11},
+    {image_button_proc, 75, 300, 146, 29, D_EXIT, 5, 5, 6},
+    {image_button_proc, 50, 350, 87, 30, D_EXIT, 6, 3, 4},
+    {image_button_proc, 580, 440, 52, 32, D_EXIT, 7, 16, 17},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, NO_IMAGE},
+};
+
+TEST(MainMenu, StaticTableHasTheLayout) {
+    for (int i = 0; i < 9; i++) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const DIALOG &d = pristine_menu[i];
+        const EntrySpec &want = MENU_LAYOUT[i];
+        EXPECT_EQ(d.proc, want.proc);
+        EXPECT_EQ(d.x, want.x);
+        EXPECT_EQ(d.y, want.y);
+        EXPECT_EQ(d.w, want.w);
+        EXPECT_EQ(d.h, want.h);
+        EXPECT_EQ(d.fg, 0);
+        EXPECT_EQ(d.bg, 0);
+        EXPECT_EQ(d.key, 0);
+        EXPECT_EQ(d.flags, want.flags);
+        EXPECT_EQ(d.d1, want.d1);
+        EXPECT_EQ(d.d2, want.d2);
+        EXPECT_EQ(d.dp, nullptr);
+        EXPECT_EQ(d.dp2, nullptr);
+        EXPECT_EQ(d.dp3, nullptr);
+    }
+}
+
+TEST(MainMenu, ResetShowsBackdropAndNormalImages) {
+    for (int i = MENU_RULES; i <= MENU_QUIT; i++) {
+        main_menu[i].dp = asset_bitmap(main_menu[i].d2);
+    }
+    reset_menu_images();
+    for (int i = 0; i < 9; i++) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].image_after_reset);
+    }
+}
+
+class ImageButton : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_menu_images();
+        clear_to_color(screen, SCREEN_FILL);
+    }
+};
+
+TEST_F(ImageButton, DrawMasksTheCurrentImageIntoItsBox) {
+    DIALOG &play = main_menu[MENU_PLAY];
+    play.dp = asset_bitmap(ASSET_PLAY_BUTTON_LIT);
+    const int lit = asset_colour(ASSET_PLAY_BUTTON_LIT);
+
+    EXPECT_EQ(image_button_proc(MSG_DRAW, &play, 0), D_O_K);
+
+    const int right = play.x + play.w - 1;
+    const int bottom = play.y + play.h - 1;
+    EXPECT_EQ(getpixel(screen, play.x, play.y), SCREEN_FILL) << "index 0 is transparent";
+    EXPECT_EQ(getpixel(screen, play.x + 1, play.y), lit);
+    EXPECT_EQ(getpixel(screen, right, bottom), lit);
+    EXPECT_EQ(getpixel(screen, right + 1, bottom), SCREEN_FILL);
+    EXPECT_EQ(getpixel(screen, right, bottom + 1), SCREEN_FILL);
+    EXPECT_EQ(getpixel(screen, play.x - 1, play.y + 1), SCREEN_FILL);
+}
+
+TEST_F(ImageButton, ClickClosesAtOnceAndChangesNothing) {
+    DIALOG &quit = main_menu[MENU_QUIT];
+    EXPECT_EQ(image_button_proc(MSG_CLICK, &quit, 0), D_CLOSE);
+    EXPECT_EQ(image_index(quit.dp), ASSET_QUIT_BUTTON);
+    EXPECT_EQ(getpixel(screen, quit.x + 1, quit.y + 1), SCREEN_FILL);
+}
+
+TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
+    for (int i = MENU_RULES; i <= MENU_QUIT; i++) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        // A copy shows that the proc changes the table entry named by d1, not its argument.
+        DIALOG copy = main_menu[i];
+        EXPECT_EQ(image_button_proc(MSG_GOTMOUSE, &copy, 0), D_REDRAWME);
+        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].d2);
+        EXPECT_EQ(image_index(copy.dp), MENU_LAYOUT[i].image_after_reset);
+
+        EXPECT_EQ(image_button_proc(MSG_LOSTMOUSE, &copy, 0), D_REDRAWME);
+        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].d2 + 1);
+    }
+    EXPECT_EQ(getpixel(screen, 51, 151), SCREEN_FILL) << "the dialog runner redraws, not the proc";
+}
+
+TEST_F(ImageButton, IgnoresEveryOtherMessage) {
+    // Refusing MSG_WANTFOCUS keeps the focus away, so only ESC reaches the dialog.
+    for (int msg :
+         {MSG_START, MSG_END, MSG_KEY, MSG_CHAR, MSG_UCHAR, MSG_XCHAR, MSG_WANTFOCUS, MSG_GOTFOCUS,
+          MSG_LOSTFOCUS, MSG_DCLICK, MSG_IDLE, MSG_RADIO, MSG_WHEEL, MSG_LPRESS, MSG_LRELEASE}) {
+        SCOPED_TRACE("message " + std::to_string(msg));
+        DIALOG &rules = main_menu[MENU_RULES];
+        EXPECT_EQ(image_button_proc(msg, &rules, ' '), D_O_K);
+        EXPECT_EQ(image_index(rules.dp), ASSET_RULES_BUTTON);
+        EXPECT_EQ(getpixel(screen, rules.x + 1, rules.y + 1), SCREEN_FILL);
+    }
+}
+
+TEST(Backdrop, DrawCopiesItsImageUnmaskedAndNothingElseDraws) {
+    clear_to_color(screen, SCREEN_FILL);
+    DIALOG box = {backdrop_proc, 10,     20, 30, 40, 0, 0, 0, 0, 1, 0, asset_bitmap(ASSET_BACKDROP),
+                  nullptr,       nullptr};
+    const int backdrop = asset_colour(ASSET_BACKDROP);
+
+    for (int msg : {MSG_START, MSG_CLICK, MSG_GOTMOUSE, MSG_IDLE, MSG_END}) {
+        EXPECT_EQ(backdrop_proc(msg, &box, 0), D_O_K);
+    }
+    EXPECT_EQ(getpixel(screen, 11, 21), SCREEN_FILL);
+
+    EXPECT_EQ(backdrop_proc(MSG_DRAW, &box, 0), D_O_K);
+    EXPECT_EQ(getpixel(screen, 10, 20), 0) << "index 0 is copied, not skipped";
+    EXPECT_EQ(getpixel(screen, 11, 20), backdrop);
+    EXPECT_EQ(getpixel(screen, 39, 59), backdrop);
+    EXPECT_EQ(getpixel(screen, 40, 59), SCREEN_FILL);
+    EXPECT_EQ(getpixel(screen, 39, 60), SCREEN_FILL);
+
+    reset_menu_images();
+    EXPECT_EQ(backdrop_proc(MSG_DRAW, &main_menu[1], 0), D_O_K);
+    EXPECT_EQ(getpixel(screen, 639, 479), backdrop);
+}
+
+TEST(RunMainMenu, EscapeEndsTheMenuWithAllButtonsNormal) {
+    clear_keybuf();
+    simulate_keypress((KEY_ESC << 8) | 27);
+    run_main_menu();
+    EXPECT_EQ(palautusarvo, MENU_ESCAPED);
+    for (int i = 0; i < 9; i++) {
+        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].image_after_reset) << i;
+    }
+}
+
+int close_when_idle(int msg, DIALOG *, int) {
+    return msg == MSG_IDLE ? D_CLOSE : D_O_K;
+}
+
+std::vector<std::string> read_log() {
+    std::ifstream log(LOG_FILE_NAME);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(RunMainMenuDeathTest, ResultFromANonButtonEntryIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    empty_log();
+    EXPECT_EXIT(
+        {
+            // Without xmessage on the path the library prints the message to stdout instead.
+            setenv("PATH", "", 1);
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            main_menu[0].proc = close_when_idle;
+            run_main_menu();
+        },
+        ::testing::ExitedWithCode(1), "died in while\\(palautusarvo != 4\\) lus\\.\\.\\. :\\(");
+    EXPECT_EQ(read_log(), std::vector<std::string>{"something went wrong!"});
+}
+
+} // namespace

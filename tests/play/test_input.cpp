@@ -1,0 +1,224 @@
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "play/input.h"
+#include "play/particles.h"
+#include "play/play_state.h"
+#include "rules/game_state.h"
+#include "rules/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> read_file(const char *name) {
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> log_lines() {
+    std::ifstream file(LOG_FILE_NAME);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int little_endian(const std::vector<unsigned char> &bytes, size_t at, int size) {
+    int value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value * 256 + bytes[at + i];
+    }
+    return value;
+}
+
+// The library's mouse state follows the X pointer, so buttons are held with xdotool.
+bool wait_for_left_button(bool down) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (((mouse_b & 1) != 0) == down) {
+            return true;
+        }
+        rest(10);
+    }
+    return false;
+}
+
+class Input : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(allegro_init(), 0);
+        install_keyboard();
+        install_mouse();
+        install_timer();
+        set_color_depth(8);
+        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
+            << allegro_error;
+    }
+
+    void SetUp() override {
+        home_ = fs::current_path();
+        char pattern[] = "/tmp/play-input-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        workdir_ = pattern;
+        fs::current_path(workdir_);
+        for (int k = 0; k < KEY_MAX; ++k) {
+            key[k] = 0;
+        }
+        quit_requested = 0;
+        click_pending = 0;
+        first_steering = 0;
+        second_steering = 0;
+        set_text_line(notice_line, "");
+    }
+
+    void TearDown() override {
+        fs::current_path(home_);
+        fs::remove_all(workdir_);
+    }
+
+    // Holds one key through one poll.
+    static void poll_with_key(int k) {
+        key[k] = 1;
+        poll_input();
+        key[k] = 0;
+    }
+
+    fs::path home_;
+    fs::path workdir_;
+};
+
+struct SteerCase {
+    int key;
+    int first;
+    int second;
+};
+
+TEST_F(Input, SteeringKeysSetTheirBitsOnlyWhileHeld) {
+    const SteerCase cases[] = {
+        {KEY_A, 0, STEER_LEFT},     {KEY_D, 0, STEER_RIGHT},    {KEY_S, 0, STEER_DOWN},
+        {KEY_W, 0, STEER_UP},       {KEY_4_PAD, STEER_LEFT, 0}, {KEY_6_PAD, STEER_RIGHT, 0},
+        {KEY_2_PAD, STEER_DOWN, 0}, {KEY_8_PAD, STEER_UP, 0},
+    };
+    for (const SteerCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        poll_with_key(c.key);
+        EXPECT_EQ(first_steering, c.first);
+        EXPECT_EQ(second_steering, c.second);
+    }
+
+    key[KEY_A] = key[KEY_D] = key[KEY_8_PAD] = 1;
+    poll_input();
+    EXPECT_EQ(second_steering, STEER_LEFT | STEER_RIGHT);
+    EXPECT_EQ(first_steering, STEER_UP);
+
+    key[KEY_A] = key[KEY_D] = key[KEY_8_PAD] = 0;
+    poll_input();
+    EXPECT_EQ(first_steering, 0);
+    EXPECT_EQ(second_steering, 0);
+}
+
+TEST_F(Input, ActionKeysAndTheCleanPoll) {
+    poll_due = 1;
+    poll_input();
+    EXPECT_EQ(poll_due, 0);
+    EXPECT_EQ(quit_requested, 0);
+    EXPECT_EQ(click_pending, 0);
+    EXPECT_STREQ(notice_line, "");
+    EXPECT_FALSE(fs::exists(LOG_FILE_NAME));
+
+    poll_with_key(KEY_ESC);
+    EXPECT_EQ(quit_requested, 1);
+
+    poll_with_key(KEY_F1);
+    poll_with_key(KEY_F1);
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>(2, "request for help, but not yet done. Heheheh"));
+
+    poll_with_key(KEY_F12);
+    EXPECT_TRUE(fs::is_regular_file(SCREENSHOT_FILE_NAME));
+    EXPECT_STREQ(notice_line, "dumped screenshot");
+
+    first_swarm[0].x = -100.0f;
+    second_swarm[SWARM_SIZE - 1].y = -100.0f;
+    poll_with_key(KEY_TAB);
+    EXPECT_EQ(first_swarm[0].x, FIRST_ORIGIN_X);
+    EXPECT_EQ(second_swarm[SWARM_SIZE - 1].y, SECOND_ORIGIN_Y);
+}
+
+TEST_F(Input, HeldLeftButtonIsAClickAtEveryPoll) {
+    ASSERT_EQ(std::system("xdotool mousemove 100 120 mousedown 1"), 0);
+    ASSERT_TRUE(wait_for_left_button(true));
+    for (int poll = 0; poll < 2; ++poll) {
+        click_pending = 0;
+        poll_input();
+        EXPECT_EQ(click_pending, 1);
+        EXPECT_EQ(click_x, 100);
+        EXPECT_EQ(click_y, 120);
+    }
+
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    ASSERT_TRUE(wait_for_left_button(false));
+    click_pending = 0;
+    poll_input();
+    EXPECT_EQ(click_pending, 0);
+}
+
+TEST_F(Input, ScreenshotIsThe8BitScreenWithItsPalette) {
+    PALETTE palette;
+    for (int i = 0; i < PAL_SIZE; ++i) {
+        palette[i].r = i % 64;
+        palette[i].g = (i / 4) % 64;
+        palette[i].b = 63 - i % 64;
+    }
+    set_palette(palette);
+    clear_to_color(screen, 3);
+    putpixel(screen, 10, 20, 200);
+
+    save_screenshot();
+    EXPECT_STREQ(notice_line, "dumped screenshot");
+    const std::vector<unsigned char> bmp = read_file(SCREENSHOT_FILE_NAME);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(little_endian(bmp, 18, 4), SCREEN_WIDTH);
+    EXPECT_EQ(little_endian(bmp, 22, 4), SCREEN_HEIGHT);
+    EXPECT_EQ(little_endian(bmp, 28, 2), 8);
+    EXPECT_EQ(little_endian(bmp, 30, 4), 0) << "uncompressed";
+
+    const size_t pixels = little_endian(bmp, 10, 4);
+    ASSERT_EQ(bmp.size(), pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
+    // Rows are stored bottom-up.
+    const size_t row_20 = pixels + (SCREEN_HEIGHT - 1 - 20) * SCREEN_WIDTH;
+    EXPECT_EQ(bmp[row_20 + 10], 200);
+    EXPECT_EQ(bmp[row_20 + 11], 3);
+    EXPECT_EQ(bmp[pixels], 3);
+
+    // Palette entries are blue, green, red, 0, scaled by the library from 0..63 to 0..255.
+    const size_t entry = 54 + 4 * 200;
+    EXPECT_EQ(bmp[entry], _rgb_scale_6[palette[200].b]);
+    EXPECT_EQ(bmp[entry + 1], _rgb_scale_6[palette[200].g]);
+    EXPECT_EQ(bmp[entry + 2], _rgb_scale_6[palette[200].r]);
+}
+
+TEST_F(Input, UnwritableScreenshotIsReportedNotClaimed) {
+    set_text_line(notice_line, "dumped screenshot");
+    // Root ignores directory permissions; a directory in the file's place stops it too.
+    fs::create_directory(SCREENSHOT_FILE_NAME);
+
+    save_screenshot();
+
+    EXPECT_STREQ(notice_line, "screenshot failed");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
+    EXPECT_TRUE(fs::is_directory(SCREENSHOT_FILE_NAME));
+}
+
+} // namespace

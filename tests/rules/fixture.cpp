@@ -1,0 +1,114 @@
+#include "fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "play/particles.h"
+#include "rules/log.h"
+
+const Picture START_POSITION = {
+    ". . . c c c c c . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . . . .", //
+    "c . . . . + . . . . c", //
+    "c . . . + + + . . . c", //
+    "c c . + + B + + . c c", //
+    "c . . . + + + . . . c", //
+    "c . . . . + . . . . c", //
+    ". . . . . . . . . . .", //
+    ". . . . . c . . . . .", //
+    ". . . c c c c c . . .", //
+};
+
+static int piece_code(char symbol) {
+    switch (symbol) {
+    case '.':
+        return PIECE_NONE;
+    case 'c':
+        return PIECE_BROWN;
+    case '+':
+        return PIECE_WHITE;
+    case 'B':
+        return PIECE_KING;
+    }
+    throw std::invalid_argument(std::string("unknown piece symbol ") + symbol);
+}
+
+void load_picture(const Picture &picture) {
+    for (int row = 0; row < BOARD_SIDE; ++row) {
+        int column = 0;
+        for (const char *symbol = picture[row]; *symbol != '\0'; ++symbol) {
+            if (*symbol == ' ') {
+                continue;
+            }
+            if (column == BOARD_SIDE) {
+                throw std::invalid_argument("picture row too long");
+            }
+            board[row * BOARD_SIDE + column].piece = piece_code(*symbol);
+            ++column;
+        }
+        if (column != BOARD_SIDE) {
+            throw std::invalid_argument("picture row too short");
+        }
+    }
+}
+
+std::array<int, SQUARE_COUNT> board_pieces() {
+    std::array<int, SQUARE_COUNT> pieces{};
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        pieces[square] = board[square].piece;
+    }
+    return pieces;
+}
+
+int count_pieces(int piece) {
+    int count = 0;
+    for (const Cell &cell : board) {
+        count += cell.piece == piece;
+    }
+    return count;
+}
+
+int count_bursts(void (*action)()) {
+    const unsigned seed = 20240611;
+    std::srand(seed);
+    action();
+    const int next_draw = std::rand();
+    for (int bursts = 0; bursts <= 8; ++bursts) {
+        std::srand(seed);
+        for (int i = 0; i < bursts; ++i) {
+            burst_particles();
+        }
+        if (std::rand() == next_draw) {
+            return bursts;
+        }
+    }
+    return -1;
+}
+
+TempWorkDir::TempWorkDir() : old_dir_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rules-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary directory");
+    }
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+}
+
+TempWorkDir::~TempWorkDir() {
+    std::filesystem::current_path(old_dir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::vector<std::string> read_log() {
+    std::vector<std::string> lines;
+    std::ifstream file(LOG_FILE_NAME);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "rules/board.h"
+
+// A board drawn row by row, top row first: c brown, + white, B king, . empty; spaces ignored.
+using Picture = std::array<const char *, BOARD_SIDE>;
+
+extern const Picture START_POSITION;
+
+// Fills every piece of the board from the picture; slide and home fields are left alone.
+void load_picture(const Picture &picture);
+
+// The piece codes of the whole board, for comparing positions.
+std::array<int, SQUARE_COUNT> board_pieces();
+
+int count_pieces(int piece);
+
+// Number of particle bursts the action sets off, told by the draws it takes from rand.
+int count_bursts(void (*action)());
+
+// Runs a test inside a fresh temporary working directory, removed afterwards.
+class TempWorkDir {
+  public:
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir &) = delete;
+    TempWorkDir &operator=(const TempWorkDir &) = delete;
+
+  private:
+    std::string old_dir_;
+    std::string dir_;
+};
+
+// The lines of loki.txt in the working directory; none when it does not exist.
+std::vector<std::string> read_log();

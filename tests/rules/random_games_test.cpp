@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "rules/board.h"
+#include "rules/captures.h"
+#include "rules/game_state.h"
+#include "rules/log.h"
+#include "rules/move_validation.h"
+#include "rules/win.h"
+
+namespace {
+
+const int GAMES = 150;
+const int MAX_MOVES = 200;
+
+bool belongs_to_mover(int piece) {
+    return brown_to_move ? piece == PIECE_BROWN : (piece == PIECE_WHITE || piece == PIECE_KING);
+}
+
+// A legal move enters empty squares only.
+bool path_clear(int from, int to) {
+    const int step = square_row(from) == square_row(to) ? 1 : BOARD_SIDE;
+    const int direction = to > from ? step : -step;
+    for (int square = from + direction; square != to + direction; square += direction) {
+        if (board[square].piece != PIECE_NONE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Only squares on the piece's row and column can be legal; the wrap-around and diagonal
+// refusals are covered by the table of validation cases.
+std::vector<int> legal_targets(int from) {
+    std::vector<int> targets;
+    for (int to = 0; to < SQUARE_COUNT; ++to) {
+        if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
+            continue;
+        }
+        from_square = from;
+        to_square = to;
+        if (validate_move() == MOVE_OK) {
+            targets.push_back(to);
+        }
+    }
+    return targets;
+}
+
+void expect_invariants() {
+    int kings = 0;
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        const int piece = board[square].piece;
+        ASSERT_TRUE(piece == PIECE_NONE || piece == PIECE_BROWN || piece == PIECE_WHITE ||
+                    piece == PIECE_KING)
+            << "square " << square << " holds " << piece;
+        kings += piece == PIECE_KING;
+        if (is_corner_square(square) || square == THRONE) {
+            ASSERT_TRUE(piece == PIECE_NONE || piece == PIECE_KING) << "square " << square;
+        }
+    }
+    ASSERT_EQ(kings, 1);
+    ASSERT_EQ(brown_taken, 24 - count_pieces(PIECE_BROWN));
+    ASSERT_EQ(white_taken, 12 - count_pieces(PIECE_WHITE));
+}
+
+// Plays one move in the order of the commit: place, judge, capture if the game goes on, pass.
+void commit(int from, int to) {
+    board[to].piece = board[from].piece;
+    board[from].piece = PIECE_NONE;
+    from_square = from;
+    to_square = to;
+    if (check_win() == RESULT_NONE) {
+        resolve_captures();
+    }
+    brown_to_move = !brown_to_move;
+}
+
+TEST(RandomGames, KeepTheBoardInvariants) {
+    TempWorkDir work_dir;
+    // A log that cannot be opened keeps the many validation calls cheap.
+    std::filesystem::create_directory(LOG_FILE_NAME);
+    std::mt19937 random(1234);
+    int finished = 0;
+    int captures = 0;
+    for (int game = 0; game < GAMES; ++game) {
+        setup_board();
+        brown_to_move = 0;
+        brown_taken = 0;
+        white_taken = 0;
+        game_result = RESULT_NONE;
+        for (int move = 0; move < MAX_MOVES && game_result == RESULT_NONE; ++move) {
+            std::vector<int> pieces;
+            for (int square = 0; square < SQUARE_COUNT; ++square) {
+                if (belongs_to_mover(board[square].piece)) {
+                    pieces.push_back(square);
+                }
+            }
+            std::shuffle(pieces.begin(), pieces.end(), random);
+            std::vector<int> targets;
+            int from = -1;
+            for (int piece : pieces) {
+                targets = legal_targets(piece);
+                if (!targets.empty()) {
+                    from = piece;
+                    break;
+                }
+            }
+            if (from < 0) {
+                break;
+            }
+            const int to = targets[random() % targets.size()];
+            ASSERT_EQ(board[to].piece, PIECE_NONE);
+            ASSERT_TRUE(square_row(from) == square_row(to) ||
+                        square_column(from) == square_column(to));
+            ASSERT_TRUE(path_clear(from, to)) << from << " to " << to;
+            const int taken_before = brown_taken + white_taken;
+            commit(from, to);
+            captures += brown_taken + white_taken - taken_before;
+            expect_invariants();
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        finished += game_result != RESULT_NONE;
+    }
+    // The games must reach the interesting parts of the rules.
+    EXPECT_GT(finished, 0);
+    EXPECT_GT(captures, GAMES);
+}
+
+} // namespace
