@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -24,18 +23,28 @@ const Move QUIET_MOVES[] = {{3, 1}, {104, 93}, {16, 27}, {16, 49}, {3, 0}, {60, 
 // Moves that log, so each call opens and closes loki.txt.
 const Move LOGGING_MOVES[] = {{7, 9}, {3, 4}, {60, 38}, {87, 88}};
 
-// The log goes to a scratch directory, not wherever the benchmark was started.
-void enter_scratch_dir() {
-    static bool entered = false;
-    if (entered) {
-        return;
+// The log goes to a scratch directory, removed at exit, not wherever the benchmark started.
+class ScratchDir {
+  public:
+    ScratchDir() : old_dir_(std::filesystem::current_path()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench-rules-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-rules-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
-        std::abort();
+    ~ScratchDir() {
+        std::filesystem::current_path(old_dir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
-    entered = true;
-}
+
+  private:
+    std::filesystem::path old_dir_;
+    std::string dir_;
+};
 
 template <size_t N> void run_moves(benchmark::State &state, const Move (&moves)[N]) {
     setup_board();
@@ -54,7 +63,7 @@ void BM_ValidateMoveQuiet(benchmark::State &state) {
 BENCHMARK(BM_ValidateMoveQuiet);
 
 void BM_ValidateMoveLogging(benchmark::State &state) {
-    enter_scratch_dir();
+    static ScratchDir scratch;
     run_moves(state, LOGGING_MOVES);
 }
 BENCHMARK(BM_ValidateMoveLogging);
@@ -74,7 +83,7 @@ void BM_ResolveCapturesNone(benchmark::State &state) {
 BENCHMARK(BM_ResolveCapturesNone);
 
 // Brown arriving on 27 takes the white piece on 38 against the brown piece on 49; the board
-// is restored inside the loop, two stores that cost next to nothing beside the particle burst.
+// is restored inside the loop, one store that costs next to nothing beside the particle burst.
 void BM_ResolveCapturesOne(benchmark::State &state) {
     setup_board();
     board[49].piece = PIECE_BROWN;

@@ -21,12 +21,12 @@ constexpr int BROWN_TRAY_ROWS = 5;
 constexpr int WHITE_TRAY_TOP = 270;
 constexpr int WHITE_TRAY_ROWS = 3;
 
-// Four text lines centred on x 216 from y 422 (to 460 at most), and the frame rate from x 625 on
-// the top row.
-constexpr int TEXT_LEFT = BOARD_LEFT;
-constexpr int TEXT_RIGHT = BOARD_RIGHT;
-constexpr int TEXT_TOP = 417;
-constexpr int TEXT_BOTTOM = 460;
+// The panel under the board holds the four text lines, centred on x 216 from y 422 and never
+// below y 460; the frame rate is printed from x 625 on the top row.
+constexpr int MESSAGE_PANEL_LEFT = BOARD_LEFT;
+constexpr int MESSAGE_PANEL_RIGHT = BOARD_RIGHT;
+constexpr int MESSAGE_PANEL_TOP = 417;
+constexpr int MESSAGE_PANEL_BOTTOM = 460;
 constexpr int FPS_LEFT = 600;
 constexpr int FPS_BOTTOM = 10;
 
@@ -127,7 +127,8 @@ void draw_background(BITMAP *bmp) {
         draw_square(bmp, square);
     draw_tray(bmp, BROWN_TRAY_TOP, BROWN_TRAY_ROWS, "brown pieces taken");
     draw_tray(bmp, WHITE_TRAY_TOP, WHITE_TRAY_ROWS, "white pieces taken");
-    draw_panel(bmp, TEXT_LEFT, TEXT_TOP, TEXT_RIGHT, TEXT_BOTTOM);
+    draw_panel(bmp, MESSAGE_PANEL_LEFT, MESSAGE_PANEL_TOP, MESSAGE_PANEL_RIGHT,
+               MESSAGE_PANEL_BOTTOM);
     // The frame rate is printed on a colour-0 box in the top right corner.
     rectfill(bmp, FPS_LEFT, 0, bmp->w - 1, FPS_BOTTOM, COLOUR_MASK);
     draw_lamp(bmp, static_cast<int>(FIRST_ORIGIN_X), static_cast<int>(FIRST_ORIGIN_Y));

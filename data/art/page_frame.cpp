@@ -64,11 +64,11 @@ TextStyle body_text() {
 }
 
 TextStyle quiet_text() {
-    return plain_text(shade(CHESTNUT, 0.45));
+    return plain_text(shade(WOOD, 0.35));
 }
 
 int draw_body(BITMAP *bmp, const char *text, int x, int y) {
-    return draw_paragraph(bmp, text, x, y, bmp->w - PAGE_MARGIN - x, PAGE_LINE, body_text()) + 3;
+    return draw_paragraph(bmp, text, x, y, bmp->w - PAGE_MARGIN - x, PAGE_LINE, body_text()) + 5;
 }
 
 void draw_page_footer(BITMAP *bmp) {

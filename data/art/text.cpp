@@ -47,15 +47,13 @@ int advance(const Glyph &g, const TextStyle &style) {
     return (g.last_column - g.first_column + 2) * style.scale_x + (style.bold ? 1 : 0);
 }
 
+// Draws one glyph in its row colours, or all in one colour when a shadow colour is given.
 void draw_glyph(BITMAP *bmp, const Glyph &g, int x, int y, const TextStyle &style,
-                int colour_of_row) {
+                int shadow_colour) {
     int offset = glyph_offset(g, style);
     int extra = style.bold ? 1 : 0;
     for (int gy = 0; gy < CELL; gy++) {
-        int colour =
-            colour_of_row >= 0
-                ? colour_of_row
-                : style.top_colour + (style.bottom_colour - style.top_colour) * gy / (CELL - 1);
+        int colour = shadow_colour >= 0 ? shadow_colour : style.row_colour[gy];
         for (int gx = 0; gx < CELL; gx++) {
             if (!g.ink[gy][gx])
                 continue;
@@ -78,7 +76,21 @@ void draw_run(BITMAP *bmp, const char *text, int x, int y, const TextStyle &styl
 } // namespace
 
 TextStyle plain_text(int colour) {
-    return TextStyle{1, 1, colour, colour, -1, false, false};
+    TextStyle style{};
+    style.scale_x = 1;
+    style.scale_y = 1;
+    for (int &c : style.row_colour)
+        c = colour;
+    style.shadow_colour = -1;
+    return style;
+}
+
+TextStyle graded_text(Ramp ramp, double top_level, double bottom_level) {
+    TextStyle style = plain_text(0);
+    for (int row = 0; row < GLYPH_ROWS; row++)
+        style.row_colour[row] =
+            shade(ramp, top_level + (bottom_level - top_level) * row / (GLYPH_ROWS - 1));
+    return style;
 }
 
 int text_width(const char *text, const TextStyle &style) {

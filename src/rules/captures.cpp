@@ -9,6 +9,7 @@ static const char HAS_BEEN_TAKEN_BY_WHITE[] = "a brown piece has been taken by w
 static const char TAKEN_BY_BROWN[] = "a white piece taken by brown";
 static const char HAS_BEEN_TAKEN_BY_BROWN[] = "a white piece has been taken by brown";
 
+namespace {
 struct Mover {
     int victim;
     int partner;
@@ -17,6 +18,7 @@ struct Mover {
     const char *edge_message;
     const char *inner_message;
 };
+} // namespace
 
 static const Mover WHITE_MOVER = {PIECE_BROWN,
                                   PIECE_WHITE,
@@ -35,7 +37,7 @@ static const Mover &mover() {
     return brown_to_move ? BROWN_MOVER : WHITE_MOVER;
 }
 
-// Next to each corner the corner itself would be the partner, so these checks replace it.
+namespace {
 struct CornerRule {
     int to_square;
     int victim;
@@ -43,7 +45,9 @@ struct CornerRule {
     const char *white_message;
     const char *brown_message;
 };
+} // namespace
 
+// Next to each corner the corner itself would be the partner, so these checks replace it.
 static const CornerRule CORNER_RULES[] = {
     // corner 0
     {1, 11, 22, TAKEN_BY_WHITE, TAKEN_BY_BROWN},

@@ -7,12 +7,14 @@
 static const char *const RESULT_TEXTS[] = {"", "WHITE wins the game", "BROWN wins the game",
                                            "It's a draw"};
 
-// Beside the throne three brown pieces suffice; the throne side is not looked at.
+namespace {
 struct ThroneNeighbour {
     int king_square;
     int enclosing[3];
 };
+} // namespace
 
+// Beside the throne three brown pieces suffice; the throne side is not looked at.
 static const ThroneNeighbour THRONE_NEIGHBOURS[] = {
     {49, {38, 48, 50}},
     {59, {48, 58, 70}},

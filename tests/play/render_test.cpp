@@ -44,16 +44,17 @@ class RenderTest : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_EQ(allegro_init(), 0);
         set_color_depth(8);
-        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0), 0) << allegro_error;
+        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
+            << allegro_error;
         fake_assets[ASSET_COUNT].type = DAT_END;
-        background = create_bitmap(640, 480);
+        background = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
         clear_to_color(background, BACKGROUND_COLOUR);
         fake_assets[ASSET_BACKGROUND].dat = background;
         fake_assets[ASSET_BROWN_PIECE].dat = make_sprite(BROWN_COLOUR);
         fake_assets[ASSET_KING].dat = make_sprite(KING_COLOUR);
         fake_assets[ASSET_WHITE_PIECE].dat = make_sprite(WHITE_COLOUR);
         assets = fake_assets;
-        back_buffer = create_system_bitmap(640, 480);
+        back_buffer = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
         ASSERT_NE(back_buffer, nullptr);
     }
 
@@ -194,7 +195,7 @@ TEST_F(RenderTest, NoHighlightLeavesColourAndBoardAlone) {
     highlight_y = 100;
     render_frame();
     EXPECT_EQ(highlight_colour, 23);
-    EXPECT_TRUE(box_free_of(0, 0, 640, 480, 20, 24));
+    EXPECT_TRUE(box_free_of(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 20, 24));
 }
 
 TEST_F(RenderTest, TraysFillRowsOfFiveWithUnmaskedSprites) {

@@ -8,29 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char **argv) {
-    if (argc != 3 || install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
-        std::fprintf(stderr, "usage: asset_dump <datafile> <position>\n");
-        return 2;
-    }
-    set_color_depth(8);
-    DATAFILE *datafile = load_datafile(argv[1]);
-    const int position = std::atoi(argv[2]);
-    int count = 0;
-    while (datafile != nullptr && datafile[count].type != DAT_END) {
-        count++;
-    }
-    if (position < 0 || position >= count) {
-        std::fprintf(stderr, "%s has no object %d\n", argv[1], position);
-        return 1;
-    }
-    const DATAFILE &object = datafile[position];
+static int dump(const DATAFILE &object) {
     if (object.type == DAT_PALETTE) {
         const RGB *palette = static_cast<const RGB *>(object.dat);
         for (int i = 0; i < PAL_SIZE; i++) {
             std::printf("%c%c%c", palette[i].r, palette[i].g, palette[i].b);
         }
-    } else if (object.type == DAT_BITMAP) {
+        return 0;
+    }
+    if (object.type == DAT_BITMAP) {
         BITMAP *bitmap = static_cast<BITMAP *>(object.dat);
         std::printf("P5\n%d %d\n255\n", bitmap->w, bitmap->h);
         for (int y = 0; y < bitmap->h; y++) {
@@ -38,11 +24,35 @@ int main(int argc, char **argv) {
                 std::putchar(getpixel(bitmap, x, y));
             }
         }
-    } else {
-        std::fprintf(stderr, "object %d is neither a bitmap nor a palette\n", position);
+        return 0;
+    }
+    std::fprintf(stderr, "the object is neither a bitmap nor a palette\n");
+    return 1;
+}
+
+int main(int argc, char **argv) {
+    if (argc != 3 || install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "usage: asset_dump <datafile> <position>\n");
+        return 2;
+    }
+    set_color_depth(8);
+    DATAFILE *datafile = load_datafile(argv[1]);
+    if (datafile == nullptr) {
+        std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
     }
+    const int position = std::atoi(argv[2]);
+    int count = 0;
+    while (datafile[count].type != DAT_END) {
+        count++;
+    }
+    int status = 1;
+    if (position < 0 || position >= count) {
+        std::fprintf(stderr, "%s has no object %d\n", argv[1], position);
+    } else {
+        status = dump(datafile[position]);
+    }
     unload_datafile(datafile);
-    return 0;
+    return status;
 }
 END_OF_MAIN()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -166,10 +167,18 @@ class AssetFileTest : public ::testing::Test {
     static void SetUpTestSuite() {
         install_allegro(SYSTEM_NONE, &errno, atexit);
         set_color_depth(8);
-        char directory[] = "/tmp/stenvarda-assets-XXXXXX";
+        std::snprintf(directory, sizeof directory, "/tmp/stenvarda-assets-XXXXXX");
         ASSERT_NE(mkdtemp(directory), nullptr);
         ASSERT_EQ(chdir(directory), 0);
     }
+
+    static void TearDownTestSuite() {
+        std::remove(ASSET_FILE_NAME);
+        EXPECT_EQ(chdir("/"), 0);
+        rmdir(directory);
+    }
+
+    static inline char directory[64] = "";
 };
 
 TEST_F(AssetFileTest, MissingFileOrOtherContentIsRefused) {
