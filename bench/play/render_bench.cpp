@@ -1,6 +1,7 @@
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/screen_layout.h"
 #include "play/render.h"
 #include "rules/board.h"
 #include "rules/game_state.h"

@@ -26,7 +26,7 @@ void draw_sky(BITMAP *bmp) {
         int x = static_cast<int>(noise(i, 0, 11) * bmp->w);
         int y = static_cast<int>(noise(i, 1, 11) * HORIZON * 0.75);
         double brightness = noise(i, 2, 11);
-        putpixel(bmp, x, y, brightness > 0.9 ? COLOUR_TEXT : shade(STEEL, 0.45 + 0.4 * brightness));
+        putpixel(bmp, x, y, brightness > 0.9 ? COLOUR_FONT : shade(STEEL, 0.45 + 0.4 * brightness));
         if (brightness > 0.97) {
             putpixel(bmp, x - 1, y, shade(STEEL, 0.6));
             putpixel(bmp, x + 1, y, shade(STEEL, 0.6));

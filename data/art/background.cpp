@@ -13,16 +13,12 @@ constexpr int BOARD_RIGHT = BOARD_LEFT + BOARD_SIDE * SQUARE_PIXELS - 1;
 constexpr int BOARD_BOTTOM = BOARD_TOP + BOARD_SIDE * SQUARE_PIXELS - 1;
 constexpr int FRAME = 8;
 
-// The trays hold rows of five captured pieces: brown up to five rows, white up to three.
-constexpr int TRAY_LEFT = 450;
-constexpr int TRAY_COLUMNS = 5;
-constexpr int BROWN_TRAY_TOP = 70;
+// Rows of captured pieces: brown up to five rows, white up to three.
 constexpr int BROWN_TRAY_ROWS = 5;
-constexpr int WHITE_TRAY_TOP = 270;
 constexpr int WHITE_TRAY_ROWS = 3;
 
-// The panel under the board holds the four text lines, centred on x 216 from y 422 and never
-// below y 460; the frame rate is printed from x 625 on the top row.
+// The panel under the board holds the four text lines, from TEXT_TOP and never below y 460; the
+// frame rate is printed around FPS_X on the top row.
 constexpr int MESSAGE_PANEL_LEFT = BOARD_LEFT;
 constexpr int MESSAGE_PANEL_RIGHT = BOARD_RIGHT;
 constexpr int MESSAGE_PANEL_TOP = 417;
@@ -78,7 +74,7 @@ void draw_panel(BITMAP *bmp, int left, int top, int right, int bottom) {
 }
 
 void draw_tray(BITMAP *bmp, int top, int rows, const char *label) {
-    int right = TRAY_LEFT + TRAY_COLUMNS * SQUARE_PIXELS - 1;
+    int right = TRAY_LEFT + TRAY_ROW_LENGTH * SQUARE_PIXELS - 1;
     draw_panel(bmp, TRAY_LEFT, top, right, top + rows * SQUARE_PIXELS - 1);
     draw_text(bmp, label, TRAY_LEFT - 5, top - 20, plain_text(shade(STEEL, 0.55)));
 }

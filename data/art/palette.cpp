@@ -108,5 +108,5 @@ void build_palette(PALETTE palette) {
 
     set(palette, COLOUR_CURSOR, 63, 12, 24);
     set(palette, COLOUR_BLACK, 0, 0, 0);
-    set(palette, COLOUR_TEXT, 63, 63, 63);
+    set(palette, COLOUR_FONT, 63, 63, 63);
 }

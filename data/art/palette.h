@@ -2,17 +2,9 @@
 
 #include <allegro.h>
 
-// Indices the game itself draws with.
-constexpr int COLOUR_MASK = 0; // transparent; also the box behind every text line
-constexpr int COLOUR_NOTICE = 12;
-constexpr int COLOUR_HIGHLIGHT_FIRST = 20;
-constexpr int COLOUR_HIGHLIGHT_LAST = 24;
-constexpr int COLOUR_STREAM = 40;
-constexpr int COLOUR_EVENT = 45;
-constexpr int COLOUR_BURST_FIRST = 20;
-constexpr int COLOUR_BURST_LAST = 219;
-constexpr int COLOUR_CURSOR = 250;
-constexpr int COLOUR_TEXT = 255;
+#include "play/screen_layout.h"
+
+constexpr int COLOUR_BURST_LAST = COLOUR_BURST_FIRST + COLOUR_BURST_COUNT - 1;
 
 // A run of shades from dark to light. Bursts of sparks pick any colour from 20 to 219, so warm
 // ramps keep their light shades there and their darkest few outside, where sparks never go.

@@ -6,6 +6,7 @@
 #include "render.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
+#include "screen_layout.h"
 #include "selection.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -37,7 +38,7 @@ static void show_start_screen() {
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         textout_ex(back_buffer, font, START_PROMPT,
                    TEXT_CENTRE_X - text_length(font, START_PROMPT) / 2,
-                   START_PROMPT_Y - text_height(font) / 2, -1, 0);
+                   START_PROMPT_Y - text_height(font) / 2, -1, COLOUR_MASK);
         release_bitmap(back_buffer);
         blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }

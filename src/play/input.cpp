@@ -6,6 +6,7 @@
 #include "play_state.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
+#include "screen_layout.h"
 
 void poll_input() {
     first_steering = 0;

@@ -1,5 +1,7 @@
 #include "particles.h"
 
+#include "screen_layout.h"
+
 #include <cstdlib>
 
 Particle first_swarm[SWARM_SIZE];
@@ -22,7 +24,7 @@ static void burst_swarm(Particle *swarm, float origin_x, float origin_y) {
         particle.ay = 0.3f;
         particle.x = origin_x;
         particle.y = origin_y;
-        particle.colour = (std::rand() % 200) + 20;
+        particle.colour = (std::rand() % COLOUR_BURST_COUNT) + COLOUR_BURST_FIRST;
     }
 }
 
@@ -39,7 +41,7 @@ static void relaunch(Particle &particle, float origin_x, float origin_y) {
     particle.y = origin_y;
     particle.vx = static_cast<float>((std::rand() % 60) - 32);
     particle.vy = static_cast<float>((std::rand() % 60) - 32);
-    particle.colour = 40;
+    particle.colour = COLOUR_STREAM;
 }
 
 // Bounds are tested before the step, so a value may pass its bound by less than one step.

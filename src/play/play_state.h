@@ -9,11 +9,6 @@ constexpr int SLIDE_BROWN = 1;
 constexpr int SLIDE_WHITE = 2;
 constexpr int SLIDE_KING = 3;
 
-// The play screen's size, and the x on which its text lines are centred: the middle of the board.
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-constexpr int TEXT_CENTRE_X = 216;
-
 extern int piece_selected;
 extern int selected_kind;
 extern int slide_kind;

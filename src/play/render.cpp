@@ -3,6 +3,7 @@
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/screen_layout.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
@@ -10,27 +11,8 @@
 
 #include <cstring>
 
-static constexpr int HIGHLIGHT_FIRST_COLOUR = 20;
-static constexpr int HIGHLIGHT_LAST_COLOUR = 24;
-
-static constexpr int TRAY_LEFT = 450;
-static constexpr int BROWN_TRAY_TOP = 70;
-static constexpr int WHITE_TRAY_TOP = 270;
-static constexpr int TRAY_ROW_LENGTH = 5;
-
-static constexpr int TEXT_TOP = 422;
-static constexpr int TEXT_BACKGROUND = 0;
-static constexpr int TURN_COLOUR = -1;
-static constexpr int RESULT_COLOUR = -1;
-static constexpr int EVENT_COLOUR = 45;
-static constexpr int NOTICE_COLOUR = 12;
-
-static constexpr int FPS_X = 625;
-static constexpr int FPS_Y = 0;
-static constexpr int FPS_COLOUR = -1;
-
-static constexpr int CURSOR_RADIUS = 4;
-static constexpr int CURSOR_COLOUR = 250;
+// The library's default text colour.
+static constexpr int DEFAULT_COLOUR = -1;
 
 static BITMAP *piece_sprite(int piece) {
     switch (piece) {
@@ -44,8 +26,8 @@ static BITMAP *piece_sprite(int piece) {
 }
 
 static void draw_highlight() {
-    if (++highlight_colour > HIGHLIGHT_LAST_COLOUR) {
-        highlight_colour = HIGHLIGHT_FIRST_COLOUR;
+    if (++highlight_colour > COLOUR_HIGHLIGHT_LAST) {
+        highlight_colour = COLOUR_HIGHLIGHT_FIRST;
     }
     const int left = (highlight_x - BOARD_LEFT) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_LEFT;
     const int top = (highlight_y - BOARD_TOP) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_TOP;
@@ -114,15 +96,15 @@ static void draw_text_lines() {
         const char *text;
         int colour;
     };
-    const TextLine lines[] = {{turn_line, TURN_COLOUR},
-                              {result_line, RESULT_COLOUR},
-                              {event_line, EVENT_COLOUR},
-                              {notice_line, NOTICE_COLOUR}};
+    const TextLine lines[] = {{turn_line, DEFAULT_COLOUR},
+                              {result_line, DEFAULT_COLOUR},
+                              {event_line, COLOUR_EVENT},
+                              {notice_line, COLOUR_NOTICE}};
     const int height = text_height(font);
     int y = TEXT_TOP;
     for (const TextLine &line : lines) {
         textout_ex(back_buffer, font, line.text, TEXT_CENTRE_X - text_length(font, line.text) / 2,
-                   y, line.colour, TEXT_BACKGROUND);
+                   y, line.colour, COLOUR_MASK);
         y += height;
     }
 }
@@ -139,10 +121,10 @@ void render_frame() {
     draw_text_lines();
     if (fps != 0) {
         // Centred, the number itself stays on screen; only the " fps" runs off the right edge.
-        textprintf_centre_ex(back_buffer, font, FPS_X, FPS_Y, FPS_COLOUR, TEXT_BACKGROUND, "%d fps",
+        textprintf_centre_ex(back_buffer, font, FPS_X, FPS_Y, DEFAULT_COLOUR, COLOUR_MASK, "%d fps",
                              fps.load());
     }
-    circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, CURSOR_COLOUR);
+    circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, COLOUR_CURSOR);
     release_bitmap(back_buffer);
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     ++frame_count;

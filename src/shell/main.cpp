@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "play/game_loop.h"
-#include "play/play_state.h"
+#include "play/screen_layout.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"

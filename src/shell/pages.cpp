@@ -3,7 +3,7 @@
 #include "asset_table.h"
 #include "assets.h"
 #include "fatal.h"
-#include "play/play_state.h"
+#include "play/screen_layout.h"
 
 BITMAP *info_page_1 = nullptr;
 BITMAP *info_page_2 = nullptr;

@@ -3,6 +3,7 @@
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/screen_layout.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"

@@ -12,6 +12,7 @@
 #include "play/input.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/screen_layout.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
 

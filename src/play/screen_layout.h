@@ -1,0 +1,34 @@
+#pragma once
+
+// Where the play screen puts things and the palette indices it draws with; the artwork is drawn
+// around the same figures.
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// Text lines are centred on the middle of the board.
+constexpr int TEXT_CENTRE_X = 216;
+constexpr int TEXT_TOP = 422;
+
+constexpr int TRAY_LEFT = 450;
+constexpr int BROWN_TRAY_TOP = 70;
+constexpr int WHITE_TRAY_TOP = 270;
+constexpr int TRAY_ROW_LENGTH = 5;
+
+constexpr int FPS_X = 625;
+constexpr int FPS_Y = 0;
+
+constexpr int CURSOR_RADIUS = 4;
+
+// Index 0 is the mask colour and the opaque box behind every text line.
+constexpr int COLOUR_MASK = 0;
+constexpr int COLOUR_NOTICE = 12;
+constexpr int COLOUR_HIGHLIGHT_FIRST = 20;
+constexpr int COLOUR_HIGHLIGHT_LAST = 24;
+constexpr int COLOUR_STREAM = 40;
+constexpr int COLOUR_EVENT = 45;
+constexpr int COLOUR_BURST_FIRST = 20;
+constexpr int COLOUR_BURST_COUNT = 200;
+constexpr int COLOUR_CURSOR = 250;
+// Colour -1 with the built-in font draws this index.
+constexpr int COLOUR_FONT = 255;
