@@ -89,19 +89,24 @@ class MainMenu(unittest.TestCase):
         return index
 
     def mismatches(self, picture, index, where):
+        """The sampled points that differ, with what shows and what should."""
         px, py = self.pointer
-        return sum(
-            1
+        return [
+            (x, y, picture.pixel(x, y), self.palette[index(x, y)])
             for x, y in self.points
             if where(x, y)
             and not (px - 1 <= x < px + POINTER_BOX[0] and py - 1 <= y < py + POINTER_BOX[1])
             and picture.pixel(x, y) != self.palette[index(x, y)]
-        )
+        ]
 
     def wait_for_screen(self, index, what, where=lambda x, y: True, timeout=10.0):
-        return self.game.wait_for(
-            lambda: self.mismatches(self.game.screen.capture(), index, where) == 0, timeout, what
-        )
+        try:
+            return self.game.wait_for(
+                lambda: not self.mismatches(self.game.screen.capture(), index, where), timeout, what
+            )
+        except AssertionError as error:
+            wrong = self.mismatches(self.game.screen.capture(), index, where)
+            raise AssertionError(f"{error}; {len(wrong)} points differ, e.g. {wrong[:8]}") from None
 
     def wait_for_menu(self, lit_entry=None):
         self.wait_for_screen(self.menu_index(lit_entry), f"the menu with {lit_entry} lit")
