@@ -1,6 +1,7 @@
 #pragma once
 
-// Positions, kinds and sizes of the objects in "stenvarda.dat". Shared by the game and the art build.
+// Positions, kinds and sizes of the objects in "stenvarda.dat". Shared by the game and the art
+// build.
 
 constexpr const char *ASSET_FILE_NAME = "stenvarda.dat";
 
@@ -42,25 +43,25 @@ constexpr int OVERLAY_WIDTH = 540;
 constexpr int OVERLAY_HEIGHT = 410;
 
 constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
-    {ASSET_KIND_BITMAP, 640, 480},                        // 0 background
-    {ASSET_KIND_BITMAP, 32, 32},                          // 1 brown piece
-    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 2 overlay of info_page_1
-    {ASSET_KIND_BITMAP, 87, 30},                          // 3 entry 6, lit
-    {ASSET_KIND_BITMAP, 87, 30},                          // 4 entry 6
-    {ASSET_KIND_BITMAP, 146, 29},                         // 5 entry 5, lit
-    {ASSET_KIND_BITMAP, 146, 29},                         // 6 entry 5
-    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 7 overlay of info_page_2
-    {ASSET_KIND_BITMAP, 32, 32},                          // 8 king
-    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT},   // 9 overlay of info_page_3
-    {ASSET_KIND_BITMAP, 205, 35},                         // 10 entry 4, lit
-    {ASSET_KIND_BITMAP, 205, 35},                         // 11 entry 4
-    {ASSET_KIND_BITMAP, 640, 480},                        // 12 backdrop
-    {ASSET_KIND_BITMAP, 92, 29},                          // 13 entry 2, lit
-    {ASSET_KIND_BITMAP, 92, 29},                          // 14 entry 2
-    {ASSET_KIND_PALETTE, 256, 1},                         // 15 palette
-    {ASSET_KIND_BITMAP, 52, 32},                          // 16 quit, lit
-    {ASSET_KIND_BITMAP, 52, 32},                          // 17 quit
-    {ASSET_KIND_BITMAP, 207, 35},                         // 18 play, lit
-    {ASSET_KIND_BITMAP, 207, 35},                         // 19 play
-    {ASSET_KIND_BITMAP, 32, 32},                          // 20 white piece
+    {ASSET_KIND_BITMAP, 640, 480},                      // 0 background
+    {ASSET_KIND_BITMAP, 32, 32},                        // 1 brown piece
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT}, // 2 overlay of info_page_1
+    {ASSET_KIND_BITMAP, 87, 30},                        // 3 entry 6, lit
+    {ASSET_KIND_BITMAP, 87, 30},                        // 4 entry 6
+    {ASSET_KIND_BITMAP, 146, 29},                       // 5 entry 5, lit
+    {ASSET_KIND_BITMAP, 146, 29},                       // 6 entry 5
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT}, // 7 overlay of info_page_2
+    {ASSET_KIND_BITMAP, 32, 32},                        // 8 king
+    {ASSET_KIND_BITMAP, OVERLAY_WIDTH, OVERLAY_HEIGHT}, // 9 overlay of info_page_3
+    {ASSET_KIND_BITMAP, 205, 35},                       // 10 entry 4, lit
+    {ASSET_KIND_BITMAP, 205, 35},                       // 11 entry 4
+    {ASSET_KIND_BITMAP, 640, 480},                      // 12 backdrop
+    {ASSET_KIND_BITMAP, 92, 29},                        // 13 entry 2, lit
+    {ASSET_KIND_BITMAP, 92, 29},                        // 14 entry 2
+    {ASSET_KIND_PALETTE, 256, 1},                       // 15 palette
+    {ASSET_KIND_BITMAP, 52, 32},                        // 16 quit, lit
+    {ASSET_KIND_BITMAP, 52, 32},                        // 17 quit
+    {ASSET_KIND_BITMAP, 207, 35},                       // 18 play, lit
+    {ASSET_KIND_BITMAP, 207, 35},                       // 19 play
+    {ASSET_KIND_BITMAP, 32, 32},                        // 20 white piece
 };
