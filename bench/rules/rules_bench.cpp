@@ -68,7 +68,7 @@ void BM_ValidateMoveLogging(benchmark::State &state) {
 }
 BENCHMARK(BM_ValidateMoveLogging);
 
-// A white piece arriving on 48 in a mid-game position, with nothing to take.
+// A white piece arriving on 37 from 48 in a mid-game position, with nothing to take.
 void BM_ResolveCapturesNone(benchmark::State &state) {
     setup_board();
     board[48].piece = PIECE_NONE;

@@ -31,7 +31,7 @@ void draw_rules_page(BITMAP *bmp) {
     y = draw_heading(bmp, "The sides", y);
     y = draw_body(bmp,
                   "The king starts on the throne, the centre square, guarded by twelve white "
-                  "pieces; twenty-four brown pieces start on the edges. White moves first, then "
+                  "pieces; twenty-four brown pieces start at the edges. White moves first, then "
                   "the players take turns.",
                   PAGE_MARGIN, y);
     y = draw_heading(bmp, "Winning", y);
@@ -52,7 +52,8 @@ void draw_rules_page(BITMAP *bmp) {
               "or column: the enemy piece is taken. Only the arriving piece captures; a piece "
               "that moves between two enemies is safe. The king helps white to capture but is "
               "never captured this way. A piece on the edge cannot be captured from inside the "
-              "board. Next to a corner, a piece beside the corner is taken when you hold the "
+              "board, and a piece arriving on the left or right edge captures only along it. "
+              "Next to a corner, a piece beside the corner is taken when you hold the "
               "corner's other neighbour and the square beyond the piece along the edge.",
               PAGE_MARGIN, y);
     draw_page_footer(bmp);

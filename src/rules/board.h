@@ -51,7 +51,12 @@ constexpr int square_column(int square) {
 }
 
 constexpr bool is_corner_square(int square) {
-    return square == 0 || square == 10 || square == 110 || square == 120;
+    for (int corner : CORNER_SQUARES) {
+        if (square == corner) {
+            return true;
+        }
+    }
+    return false;
 }
 
 constexpr bool is_edge_square(int square) {

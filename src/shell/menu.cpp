@@ -67,7 +67,7 @@ void reset_menu_images() {
 static void start_game() {
     log_line("now we go to the game (almost 100% implemented)");
     clear_bitmap(screen);
-    rest(250);
+    rest(SCREEN_PAUSE_MS);
     play_game();
 }
 

@@ -8,14 +8,11 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "play/screen_layout.h"
 #include "rules/board.h"
 #include "shell/asset_table.h"
 
 namespace {
-
-constexpr int MASK = 0;
-constexpr int HIGHLIGHT_FIRST = 20;
-constexpr int HIGHLIGHT_LAST = 24;
 
 class Datafile : public ::testing::Test {
   protected:
@@ -90,7 +87,7 @@ TEST_F(Datafile, TextAreaAndTraysArePlainMaskColour) {
         int stray = 0;
         for (int y = area.top; y <= area.bottom; y++)
             for (int x = area.left; x <= area.right; x++)
-                stray += getpixel(background, x, y) != MASK;
+                stray += getpixel(background, x, y) != COLOUR_MASK;
         EXPECT_EQ(stray, 0);
     }
 }
@@ -100,10 +97,10 @@ TEST_F(Datafile, PiecesAreDistinctSpritesWithTransparentCorners) {
     for (int piece : pieces) {
         SCOPED_TRACE(piece);
         BITMAP *sprite = bitmap(piece);
-        EXPECT_EQ(getpixel(sprite, 0, 0), MASK);
-        EXPECT_EQ(getpixel(sprite, 31, 0), MASK);
-        EXPECT_EQ(getpixel(sprite, 0, 31), MASK);
-        EXPECT_NE(getpixel(sprite, 16, 16), MASK);
+        EXPECT_EQ(getpixel(sprite, 0, 0), COLOUR_MASK);
+        EXPECT_EQ(getpixel(sprite, 31, 0), COLOUR_MASK);
+        EXPECT_EQ(getpixel(sprite, 0, 31), COLOUR_MASK);
+        EXPECT_NE(getpixel(sprite, 16, 16), COLOUR_MASK);
     }
     for (int a = 0; a < 3; a++) {
         for (int b = a + 1; b < 3; b++) {
@@ -129,7 +126,7 @@ TEST_F(Datafile, SelectionColoursAppearOnNoSquareOrPiece) {
         for (int y = 0; y < 32; y++)
             for (int x = 0; x < 32; x++)
                 used.insert(getpixel(bitmap(piece), x, y));
-    for (int colour = HIGHLIGHT_FIRST; colour <= HIGHLIGHT_LAST; colour++)
+    for (int colour = COLOUR_HIGHLIGHT_FIRST; colour <= COLOUR_HIGHLIGHT_LAST; colour++)
         EXPECT_EQ(used.count(colour), 0u) << colour;
 }
 

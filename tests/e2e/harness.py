@@ -55,25 +55,25 @@ class Screen:
         self.process = None
 
     def start(self):
-        for number in range(90, 200):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(
-                f"/tmp/.X11-unix/X{number}"
-            ):
-                continue
-            process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-            deadline = time.time() + 10
-            while time.time() < deadline and process.poll() is None:
-                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                    self.display, self.process = f":{number}", process
-                    return
-                time.sleep(0.05)
+        # Xvfb picks a free display itself and names it once it takes connections, so runs in
+        # parallel never race for one. Without -noreset the server resets whenever its last
+        # client leaves, and the game, starting just as a screen capture ends, finds no display.
+        read_end, write_end = os.pipe()
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "640x480x24",
+             "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
             process.kill()
             process.wait()
-        raise RuntimeError("no free display for Xvfb")
+            raise RuntimeError("Xvfb did not start")
+        self.display, self.process = f":{number}", process
 
     def stop(self):
         if self.process is not None:
@@ -170,9 +170,25 @@ class GameRun:
             if result:
                 return result
             if self.process.poll() is not None:
-                raise AssertionError(f"game ended (status {self.process.returncode}) waiting for {what}")
+                stderr = self.process.stderr.read().decode("latin-1")
+                raise AssertionError(
+                    f"game ended (status {self.process.returncode}) waiting for {what}: {stderr!r}"
+                )
             time.sleep(0.05)
         raise AssertionError(f"timed out waiting for {what}")
+
+    def act_until(self, act, condition, what, patience=3.0, attempts=4):
+        """Acts, and acts again each time `condition` has not come within `patience` seconds.
+
+        The game samples held keys and buttons instead of queueing presses, so on a busy machine
+        it can miss a short one. Only for inputs that do no harm once the game has moved on."""
+        for attempt in range(1, attempts + 1):
+            act()
+            try:
+                return self.wait_for(condition, patience, what)
+            except AssertionError:
+                if self.process.poll() is not None or attempt == attempts:
+                    raise
 
     def wait_for_pixel(self, x, y, colour, timeout=10.0):
         return self.wait_for(lambda: self.screen.capture().pixel(x, y) == tuple(colour),
@@ -181,7 +197,7 @@ class GameRun:
     def dismiss_message(self, timeout=10.0):
         """Presses Return on the library's message window; returns the command line that showed it."""
         windows = self.wait_for(self.screen.message_windows, timeout, "message window")
-        command = message_command_line()
+        command = message_command_line(self.screen.display)
         for window in windows:
             self.screen.run("xdotool", "windowactivate", "--sync", window, check=False)
             self.screen.run("xdotool", "windowfocus", "--sync", window, check=False)
@@ -212,17 +228,22 @@ class GameRun:
         self.stop()
 
 
-def message_command_line():
-    """The arguments of the running xmessage, which carry the text the game reported."""
+def message_command_line(display):
+    """The arguments of the xmessage running on `display`, which carry the text the game reported.
+
+    Other runs may show messages of their own on other displays at the same time."""
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
                 args = cmdline.read().split(b"\0")
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
         except OSError:
             continue
-        if args and os.path.basename(args[0]) == b"xmessage":
+        on_display = f"DISPLAY={display}".encode() in variables
+        if on_display and args and os.path.basename(args[0]) == b"xmessage":
             return " ".join(a.decode("latin-1") for a in args if a)
     return ""
 

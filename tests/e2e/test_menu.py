@@ -1,7 +1,6 @@
 """The main menu end to end: from the title into the menu, buttons lighting under the pointer,
 the information pages and back, a game and back, and the two ways out."""
 
-import time
 import unittest
 
 import harness
@@ -99,20 +98,25 @@ class MainMenu(unittest.TestCase):
             and picture.pixel(x, y) != self.palette[index(x, y)]
         ]
 
-    def wait_for_screen(self, index, what, where=lambda x, y: True, timeout=10.0):
+    def wait_for_screen(self, index, what, where=lambda x, y: True, act=None):
+        """Waits for the screen; with `act`, repeats that input until the screen comes."""
+
+        def shown():
+            return not self.mismatches(self.game.screen.capture(), index, where)
+
         try:
-            return self.game.wait_for(
-                lambda: not self.mismatches(self.game.screen.capture(), index, where), timeout, what
-            )
+            if act is None:
+                return self.game.wait_for(shown, 10.0, what)
+            return self.game.act_until(act, shown, what)
         except AssertionError as error:
             wrong = self.mismatches(self.game.screen.capture(), index, where)
             raise AssertionError(f"{error}; {len(wrong)} points differ, e.g. {wrong[:8]}") from None
 
-    def wait_for_menu(self, lit_entry=None):
-        self.wait_for_screen(self.menu_index(lit_entry), f"the menu with {lit_entry} lit")
+    def wait_for_menu(self, lit_entry=None, act=None):
+        self.wait_for_screen(self.menu_index(lit_entry), f"the menu with {lit_entry} lit", act=act)
 
-    def wait_for_page(self, page):
-        self.wait_for_screen(self.page_index(page), f"info page {page}")
+    def wait_for_page(self, page, act=None):
+        self.wait_for_screen(self.page_index(page), f"info page {page}", act=act)
 
     # --- input ---------------------------------------------------------------------------
 
@@ -127,22 +131,37 @@ class MainMenu(unittest.TestCase):
         self.game.screen.click(*point)
         self.pointer = point
 
+    def press(self, point):
+        """Clicks a point and parks the pointer again."""
+        self.click(point)
+        self.park()
+
+    def title_showing(self):
+        return not self.mismatches(self.game.screen.capture(), self.backdrop.index, lambda x, y: True)
+
     def enter_menu(self, by_click=False):
         self.wait_for_screen(lambda x, y: self.backdrop.index(x, y), "the title screen")
         # The library centres the pointer when it starts, so it is parked only now.
         self.park()
-        if by_click:
-            self.click(PARK)
-        else:
-            self.game.screen.key("Escape")
-        self.wait_for_menu()
+        leave = (lambda: self.click(PARK)) if by_click else (lambda: self.game.screen.key("Escape"))
+
+        # A second ESC would end the menu, so the title is left again only while it still shows;
+        # otherwise the pointer is moved again, in case the menu drew it before it saw it parked.
+        def act():
+            if self.title_showing():
+                leave()
+            else:
+                self.game.screen.move(PARK[0] - 1, PARK[1] - 1)
+                self.park()
+
+        self.wait_for_menu(act=act)
 
     def game_lines(self):
         return [line for line in self.game.log_lines() if line == GAME_LINE]
 
-    def leave_by_farewell(self, end_farewell):
-        self.wait_for_page(1)
-        end_farewell()
+    def leave_by_farewell(self, end_farewell, act=None):
+        self.wait_for_page(1, act=act)
+        self.game.act_until(end_farewell, lambda: self.game.process.poll() is not None, "the end")
         self.assertEqual(self.game.finish(), 0)
 
     # --- the tests -----------------------------------------------------------------------
@@ -166,9 +185,7 @@ class MainMenu(unittest.TestCase):
         self.enter_menu()
         for entry, page in PAGE_OF.items():
             with self.subTest(entry=entry):
-                self.click(centre(entry))
-                self.park()
-                self.wait_for_page(page)
+                self.wait_for_page(page, act=lambda: self.press(centre(entry)))
                 # The menu ignores the space that stays behind in the keyboard buffer, and the
                 # clicked button comes back in its normal image.
                 self.game.screen.key("space")
@@ -177,34 +194,37 @@ class MainMenu(unittest.TestCase):
 
     def test_escape_that_ends_a_page_also_ends_the_menu(self):
         self.enter_menu()
-        self.click(centre(CONTROLS))
-        self.park()
-        self.wait_for_page(2)
+        self.wait_for_page(2, act=lambda: self.press(centre(CONTROLS)))
         self.game.screen.key("Escape")
         self.leave_by_farewell(lambda: self.game.screen.key("space"))
 
     def test_play_button_runs_a_game_and_escape_returns(self):
         self.enter_menu()
         background = harness.asset(0)
+        king_centre = self.palette[harness.asset(8).index(16, 16)]
+
+        def king_shown():
+            return self.game.screen.capture().pixel(216, 216) == king_centre
+
         for games in (1, 2):
-            self.click(centre(PLAY))
-            self.park()
             # The start screen: the bare play background above the prompt line.
             self.wait_for_screen(
-                lambda x, y: background.index(x, y), "the start screen", lambda x, y: y < 420
+                lambda x, y: background.index(x, y),
+                "the start screen",
+                lambda x, y: y < 420,
+                act=lambda: self.press(centre(PLAY)),
             )
             self.assertEqual(len(self.game_lines()), games)
-            self.click(PARK)
-            time.sleep(0.5)
-            self.game.screen.key("Escape")
-            self.wait_for_menu()
+            # ESC is only polled once the play loop runs, which draws the king on the throne.
+            self.game.act_until(lambda: self.click(PARK), king_shown, "the play screen")
+            self.wait_for_menu(act=lambda: self.game.screen.key("Escape"))
             self.assertEqual(len(self.game_lines()), games)
 
     def test_quit_button_leaves_through_the_farewell_page(self):
         self.enter_menu()
-        self.click(centre(QUIT))
-        self.park()
-        self.leave_by_farewell(lambda: self.game.screen.key("space"))
+        self.leave_by_farewell(
+            lambda: self.game.screen.key("space"), act=lambda: self.press(centre(QUIT))
+        )
         self.assertEqual(self.game_lines(), [])
 
 

@@ -128,20 +128,42 @@ class PlayScreen(unittest.TestCase):
         return self.game.wait_for(shown, timeout, what)
 
     def click_once(self, point, condition, what):
-        """A click that must count once: held shorter than the 100 ms poll interval, it is seen
-        by one poll at most, so a missed one is repeated until its effect shows."""
-        for _ in range(6):
-            self.game.screen.click(*point, hold=0.08)
+        """A click that must count once: held for about half the 100 ms poll interval, it is
+        seen by one poll at most, unless a late timer tick brings two polls closer. The effect
+        is judged only after one more poll interval, when no poll can see the button any more,
+        so a click counted twice (a selection and its cancel) looks missed. A missed click is
+        repeated, but only once the screen has changed since then: particles move in every
+        frame, so the game has drawn its state after the click and not merely fallen behind."""
+        for _ in range(10):
+            self.game.screen.click(*point, hold=0.06)
             self.game.screen.move(*PARK)
-            deadline = time.time() + 0.5
-            while time.time() < deadline:
+            time.sleep(0.15)
+            settled = None
+            patience = time.time() + 1.0
+            while True:
                 picture = self.capture()
                 if condition(picture):
                     return picture
+                if settled is None:
+                    settled = picture
+                elif time.time() > patience and picture.rgb != settled.rgb:
+                    break
+                if time.time() > patience + 10:
+                    self.fail(f"the screen stands still after the click: {what}")
         self.fail(f"no effect of the click: {what}")
 
+    def move(self, origin, destination, sprite):
+        """A legal move. The click is repeated only while the piece still stands at home: once
+        the slide runs a repeat would be dropped, or after the commit taken as the other side's
+        click."""
+        what = f"move {origin} to {destination}"
+        self.click_once(
+            square_centre(destination), lambda p: not self.shows_piece(p, sprite, origin), what
+        )
+        return self.wait_until(lambda p: self.shows_piece(p, sprite, destination), what)
+
     def click_held(self, point):
-        """A click seen by at least one poll, for clicks whose repetition changes nothing."""
+        """A click seen by at least one poll, for a click that must change nothing."""
         self.game.screen.click(*point, hold=0.15)
         self.game.screen.move(*PARK)
         time.sleep(0.2)
@@ -157,9 +179,17 @@ class PlayScreen(unittest.TestCase):
             and self.text(p, 438 - FONT_HEIGHT // 2, TEXT_COLOUR),
             "the start screen",
         )
-        self.game.screen.click(*OFF_BOARD_SPOT)
-        self.game.screen.move(*PARK)
-        return self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the game")
+        # A press and release that reach the game together pass the start screen unseen, so the
+        # click is repeated; beside the board, a repeat changes nothing in the game.
+        for _ in range(5):
+            self.game.screen.click(*OFF_BOARD_SPOT)
+            self.game.screen.move(*PARK)
+            deadline = time.time() + 3.0
+            while time.time() < deadline:
+                picture = self.capture()
+                if self.shows_piece(picture, self.king, 60):
+                    return picture
+        self.fail("the start screen never gave way to the game")
 
     def start_from_title(self):
         self.wait_until(
@@ -182,7 +212,9 @@ class PlayScreen(unittest.TestCase):
         self.assertTrue(self.shows_empty(picture, 45))
 
         # A brown piece while white is to move.
-        picture = self.click_held(square_centre(3))
+        picture = self.click_once(
+            square_centre(3), lambda p: self.text(p, EVENT_Y, EVENT_COLOUR), "brown piece"
+        )
         self.assert_text_length(self.text(picture, EVENT_Y, EVENT_COLOUR), len("Not your piece!"))
         self.assertFalse(self.highlighted(picture, 3))
 
@@ -204,9 +236,12 @@ class PlayScreen(unittest.TestCase):
 
         # An illegal destination (the king's square) keeps the selection; so does a click
         # beside the board.
-        picture = self.click_held(square_centre(60))
+        picture = self.click_once(
+            square_centre(60),
+            lambda p: self.text(p, EVENT_Y, EVENT_COLOUR) not in (selected, frozenset()),
+            "illegal move to 60",
+        )
         illegal = self.text(picture, EVENT_Y, EVENT_COLOUR)
-        self.assertNotEqual(illegal, selected)
         self.assert_text_length(illegal, len("illegal move by white"))
         self.assertTrue(self.highlighted(picture, 70))
         picture = self.click_held(OFF_BOARD_SPOT)
@@ -214,9 +249,7 @@ class PlayScreen(unittest.TestCase):
         self.assertTrue(self.highlighted(picture, 70))
 
         # A legal move: the piece arrives, the event line empties and the turn passes.
-        picture = self.click_once(
-            square_centre(67), lambda p: self.shows_piece(p, self.white, 67), "move 70 to 67"
-        )
+        picture = self.move(70, 67, self.white)
         self.assertTrue(self.shows_empty(picture, 70))
         self.assertFalse(self.highlighted(picture, 70))
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
@@ -225,18 +258,14 @@ class PlayScreen(unittest.TestCase):
         self.assert_text_length(brown_turn, len("brown's turn"))
 
         self.click_once(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
-        picture = self.click_once(
-            square_centre(102), lambda p: self.shows_piece(p, self.brown, 102), "move 104 to 102"
-        )
+        picture = self.move(104, 102, self.brown)
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
 
         # White closes on 56 from above: the brown piece leaves the board for the tray.
         self.assertTrue(self.shows_piece(picture, self.brown, 56))
         self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
         self.click_once(square_centre(48), lambda p: self.highlighted(p, 48), "select 48")
-        picture = self.click_once(
-            square_centre(45), lambda p: self.shows_piece(p, self.white, 45), "move 48 to 45"
-        )
+        picture = self.move(48, 45, self.white)
         self.assertTrue(self.shows_empty(picture, 56))
         # The tray copies the whole sprite, mask colour included.
         self.assertEqual(self.sprite_mismatches(picture, self.brown, *BROWN_TRAY, masked=False), 0)
@@ -246,16 +275,26 @@ class PlayScreen(unittest.TestCase):
         )
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), brown_turn)
 
-        self.check_screenshot()
+        notice = self.check_screenshot()
 
+        # ESC with a piece selected: the next game starts afresh, with nothing selected, but the
+        # notice line is never emptied.
+        self.click_once(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
         self.game.screen.key("Escape")
         self.enter_game()
         picture = self.capture()
         self.assertTrue(self.shows_piece(picture, self.brown, 56), "a new game starts afresh")
         self.assertTrue(self.shows_piece(picture, self.white, 70))
         self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
+        self.assertFalse(self.highlighted(picture, 102))
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
+        self.assertEqual(self.text(picture, NOTICE_Y, NOTICE_COLOUR), notice)
+        self.click_once(
+            square_centre(70),
+            lambda p: self.highlighted(p, 70) and self.text(p, EVENT_Y, EVENT_COLOUR) == selected,
+            "select 70 in the new game",
+        )
 
     def check_screenshot(self):
         path = self.game.path("screenshot.bmp")
@@ -290,6 +329,7 @@ class PlayScreen(unittest.TestCase):
             self.assertEqual(colour(i), self.palette[i])
         centre = square_centre(45)
         self.assertEqual(colour(index(*centre)), picture.pixel(*centre))
+        return notice
 
 
 if __name__ == "__main__":

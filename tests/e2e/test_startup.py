@@ -43,6 +43,15 @@ class Startup(unittest.TestCase):
 
         self.game.wait_for(shown, 10.0, what)
 
+    def leave_title(self, act):
+        self.game.act_until(
+            act, lambda: self.game.screen.capture().rgb != self.title, "the title screen to end"
+        )
+
+    def end_run(self, act):
+        self.game.act_until(act, lambda: self.game.process.poll() is not None, "the end")
+        return self.game.finish()
+
     def leave_menu(self):
         """Waits for the farewell page; ESC leaves the menu if it comes up first."""
         state = {"last": None, "escaped": False}
@@ -70,21 +79,19 @@ class Startup(unittest.TestCase):
 
         self.wait_for_screen(self.title, "the title screen, asset object 12")
         self.assertEqual(self.game.log_lines(), [])
-        self.game.screen.key("Escape")
+        self.leave_title(lambda: self.game.screen.key("Escape"))
         self.leave_menu()
-        self.game.screen.key("space")
 
-        self.assertEqual(self.game.finish(), 0)
+        self.assertEqual(self.end_run(lambda: self.game.screen.key("space")), 0)
         self.assertEqual(self.game.log_lines(), [])
 
     def test_mouse_button_ends_title_and_farewell_too(self):
         self.game.start()
         self.game.screen.move(620, 20)
         self.wait_for_screen(self.title, "the title screen")
-        self.game.screen.click(620, 20)
+        self.leave_title(lambda: self.game.screen.click(620, 20))
         self.leave_menu()
-        self.game.screen.click(620, 20)
-        self.assertEqual(self.game.finish(), 0)
+        self.assertEqual(self.end_run(lambda: self.game.screen.click(620, 20)), 0)
 
 
 if __name__ == "__main__":

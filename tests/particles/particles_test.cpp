@@ -118,6 +118,23 @@ TEST_F(Particles, FirstUpdateMovesAtMostThreeQuartersOfAPixel) {
     }
 }
 
+// Each field is worked out in double and rounded once into its float; the position moves by
+// the old velocity, and the velocity grows by the acceleration from before steering.
+TEST_F(Particles, UpdateWorksInDoubleAndSteersLast) {
+    Particle &particle = first_swarm[0];
+    particle.x = 0.5f;
+    particle.vx = -720.0f;
+    particle.ax = 0.01f;
+    first_steering = STEER_LEFT;
+    update_particles();
+    // Float arithmetic lands one step off, on -0.220000029.
+    EXPECT_EQ(particle.x, -0.22f);
+    EXPECT_EQ(particle.vx, static_cast<float>(-720.0 + 0.01f));
+    // The field's 0.01f less the double step 0.01 is a hair below zero, not zero.
+    EXPECT_EQ(particle.ax, static_cast<float>(static_cast<double>(0.01f) - 0.01));
+    EXPECT_LT(particle.ax, 0.0f);
+}
+
 TEST_F(Particles, SpentParticleIsRelaunchedKeepsItsAccelerationAndIsSteered) {
     Particle &particle = second_swarm[7];
     particle.x = 10.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/play_state.h"
+#include "play/slide.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 
@@ -33,4 +34,12 @@ inline void clear_board() {
 inline void aim_at_square(int square) {
     click_x = BOARD_LEFT + square_column(square) * SQUARE_PIXELS + 10;
     click_y = BOARD_TOP + square_row(square) * SQUARE_PIXELS + 20;
+}
+
+// Steps the running slide until it commits, but no longer than the longest slide (ten squares),
+// so a slide that never arrives fails the test instead of hanging it.
+inline void run_slide() {
+    for (int call = 0; call < 10 * SQUARE_PIXELS && slide_kind != SLIDE_NONE; ++call) {
+        step_slide();
+    }
 }

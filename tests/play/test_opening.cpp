@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "play/selection.h"
-#include "play/slide.h"
 #include "play_fixture.h"
 
 namespace {
@@ -14,9 +13,8 @@ void play_move(int from, int to) {
         handle_pending_click();
     }
     ASSERT_GT(slide_kind, SLIDE_NONE) << from << " to " << to << ": " << event_line;
-    while (slide_kind > SLIDE_NONE) {
-        step_slide();
-    }
+    run_slide();
+    ASSERT_EQ(slide_kind, SLIDE_NONE) << from << " to " << to;
 }
 
 // The opening the end-to-end test plays: white closes on brown's 56 from below and above.

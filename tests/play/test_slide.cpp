@@ -153,10 +153,9 @@ TEST(Slide, CommitJudgesTheWinBeforeCapturesAndThenPassesTheTurn) {
         brown_to_move = c.brown_moves;
         start_slide(c.from, c.to, c.direction);
 
-        while (slide_kind != SLIDE_NONE) {
-            step_slide();
-        }
+        run_slide();
 
+        ASSERT_EQ(slide_kind, SLIDE_NONE);
         EXPECT_EQ(game_result, c.result);
         EXPECT_EQ(board[c.watched].piece, c.watched_piece);
         EXPECT_EQ(c.brown_moves ? white_taken : brown_taken, c.taken);

@@ -115,6 +115,7 @@ const ValidationCase CASES[] = {
      {CHECK_PATH, RIGHT_OBSTACLE, RIGHT_OBSTACLE, NO_JUMPS}},
     {"down_legal", &START_POSITION, 16, 27, MOVE_OK, DIR_DOWN, {}},
     {"down_blocked", &START_POSITION, 16, 49, NOT_VALID, STALE_DIRECTION, {}},
+    {"down_jumps_over_pieces", &START_POSITION, 16, 93, NOT_VALID, STALE_DIRECTION, {}},
     {"down_onto_piece", &START_POSITION, 5, 16, NOT_VALID, STALE_DIRECTION, {}},
     {"down_not_one_column", &START_POSITION, 16, 28, NOT_VALID, STALE_DIRECTION, {DIAGONAL}},
     {"same_square_cancels", &START_POSITION, 3, 3, MOVE_CANCELLED, DIR_NONE, {}},

@@ -146,11 +146,12 @@ const WinCase CASES[] = {
          ". . . . . . . . . . .", //
      },
      RESULT_NONE},
+    // 32 ends the row above: counted as the king's left, it would close a wrapped ring.
     {"left_edge_never_taken",
      {
          ". . . . . . . . . . .", //
          ". . . . . . . . . . .", //
-         "c . . . . . . . . . .", //
+         "c . . . . . . . . . c", //
          "B c . . . . . . . . .", //
          "c . . . . . . . . . .", //
          ". . . . . . . . . . .", //
