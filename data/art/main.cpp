@@ -88,9 +88,10 @@ int main(int argc, char **argv) {
     PALETTE palette;
     build_palette(palette);
     for (int index = 0; index < ASSET_COUNT; index++) {
-        const AssetSpec &spec = ASSET_TABLE[index];
-        bool is_palette = spec.kind == ASSET_KIND_PALETTE;
-        BITMAP *bmp = is_palette ? palette_swatch() : create_bitmap_ex(8, spec.width, spec.height);
+        const AssetSpec &expected = ASSET_TABLE[index];
+        bool is_palette = expected.kind == ASSET_KIND_PALETTE;
+        BITMAP *bmp =
+            is_palette ? palette_swatch() : create_bitmap_ex(8, expected.width, expected.height);
         if (!bmp) {
             std::fprintf(stderr, "cannot create the bitmap of asset %d\n", index);
             return 1;

@@ -20,28 +20,28 @@ static const char *kind_name(int kind) {
 int check_assets() {
     // Entries are only looked at up to the terminator, so a short file is never read past its end.
     for (int index = 0; index < ASSET_COUNT; index++) {
-        const AssetSpec &spec = ASSET_TABLE[index];
+        const AssetSpec &expected = ASSET_TABLE[index];
         const DATAFILE &object = assets[index];
         if (object.type == DAT_END) {
             std::snprintf(asset_problem, sizeof asset_problem,
                           "%s has only %d objects: object %d should be a %s", ASSET_FILE_NAME,
-                          index, index, kind_name(spec.kind));
+                          index, index, kind_name(expected.kind));
             return 0;
         }
-        if (object.type != datafile_type(spec.kind)) {
+        if (object.type != datafile_type(expected.kind)) {
             std::snprintf(asset_problem, sizeof asset_problem, "%s: object %d should be a %s",
-                          ASSET_FILE_NAME, index, kind_name(spec.kind));
+                          ASSET_FILE_NAME, index, kind_name(expected.kind));
             return 0;
         }
-        if (spec.kind != ASSET_KIND_BITMAP) {
+        if (expected.kind != ASSET_KIND_BITMAP) {
             continue;
         }
         // A smaller bitmap would leave part of a screen undrawn or be read outside its pixels.
         const BITMAP *bitmap = static_cast<const BITMAP *>(object.dat);
-        if (bitmap->w < spec.width || bitmap->h < spec.height) {
+        if (bitmap->w < expected.width || bitmap->h < expected.height) {
             std::snprintf(asset_problem, sizeof asset_problem,
                           "%s: object %d should be a bitmap of at least %d x %d pixels",
-                          ASSET_FILE_NAME, index, spec.width, spec.height);
+                          ASSET_FILE_NAME, index, expected.width, expected.height);
             return 0;
         }
     }

@@ -44,15 +44,16 @@ TEST_F(Datafile, EveryObjectHasTheKindAndSizeOfTheAssetTable) {
     ASSERT_GE(count, ASSET_COUNT);
     for (int i = 0; i < ASSET_COUNT; i++) {
         SCOPED_TRACE(i);
-        const AssetSpec &spec = ASSET_TABLE[i];
-        if (spec.kind == ASSET_KIND_PALETTE) {
+        const AssetSpec &expected = ASSET_TABLE[i];
+        if (expected.kind == ASSET_KIND_PALETTE) {
             EXPECT_EQ(assets[i].type, DAT_PALETTE);
-            EXPECT_EQ(assets[i].size, static_cast<long>(sizeof(RGB)) * spec.width * spec.height);
+            EXPECT_EQ(assets[i].size,
+                      static_cast<long>(sizeof(RGB)) * expected.width * expected.height);
             continue;
         }
         ASSERT_EQ(assets[i].type, DAT_BITMAP);
-        EXPECT_EQ(bitmap(i)->w, spec.width);
-        EXPECT_EQ(bitmap(i)->h, spec.height);
+        EXPECT_EQ(bitmap(i)->w, expected.width);
+        EXPECT_EQ(bitmap(i)->h, expected.height);
         EXPECT_EQ(bitmap_color_depth(bitmap(i)), 8);
     }
 }

@@ -30,12 +30,12 @@ PALETTE fake_palette;
 
 void build_fake_assets() {
     for (int i = 0; i < ASSET_COUNT; i++) {
-        const AssetSpec &spec = ASSET_TABLE[i];
-        if (spec.kind == ASSET_KIND_PALETTE) {
+        const AssetSpec &expected = ASSET_TABLE[i];
+        if (expected.kind == ASSET_KIND_PALETTE) {
             fake_assets[i] = {fake_palette, DAT_PALETTE, sizeof(PALETTE), nullptr};
             continue;
         }
-        BITMAP *image = create_bitmap(spec.width, spec.height);
+        BITMAP *image = create_bitmap(expected.width, expected.height);
         clear_to_color(image, asset_colour(i));
         putpixel(image, 0, 0, 0);
         fake_assets[i] = {image, DAT_BITMAP, 0, nullptr};

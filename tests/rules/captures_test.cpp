@@ -586,17 +586,25 @@ void clear_board() {
     }
 }
 
+// Puts the mover on the case's square, its victim beside the corner and `partner` beyond, then
+// resolves; `before` is the board as it stood.
+int resolve_corner_case(const CornerCase &rule, const CornerMover &side, int partner,
+                        std::array<int, SQUARE_COUNT> &before) {
+    clear_board();
+    board[rule.to].piece = side.moved;
+    board[rule.victim].piece = side.victim;
+    board[rule.partner].piece = partner;
+    arrive(rule.to);
+    before = board_pieces();
+    return count_bursts(resolve_captures);
+}
+
 TEST(CornerRule, EachCaseTakesItsVictimWithItsOwnMessage) {
     for (const CornerCase &rule : CORNER_CASES) {
         for (const CornerMover &side : CORNER_MOVERS) {
             SCOPED_TRACE(testing::Message() << side.name << " arriving on " << rule.to);
-            clear_board();
-            board[rule.to].piece = side.moved;
-            board[rule.victim].piece = side.victim;
-            board[rule.partner].piece = side.partner;
-            arrive(rule.to);
-            const auto before = board_pieces();
-            const int bursts = count_bursts(resolve_captures);
+            std::array<int, SQUARE_COUNT> before;
+            const int bursts = resolve_corner_case(rule, side, side.partner, before);
             expect_taken({rule.victim},
                          side.moved == PIECE_BROWN ? rule.brown_message : rule.white_message,
                          before, bursts);
@@ -608,13 +616,8 @@ TEST(CornerRule, NeedsThePartner) {
     for (const CornerCase &rule : CORNER_CASES) {
         for (const CornerMover &side : CORNER_MOVERS) {
             SCOPED_TRACE(testing::Message() << side.name << " arriving on " << rule.to);
-            clear_board();
-            board[rule.to].piece = side.moved;
-            board[rule.victim].piece = side.victim;
-            board[rule.partner].piece = side.victim;
-            arrive(rule.to);
-            const auto before = board_pieces();
-            const int bursts = count_bursts(resolve_captures);
+            std::array<int, SQUARE_COUNT> before;
+            const int bursts = resolve_corner_case(rule, side, side.victim, before);
             expect_taken({}, NOTHING, before, bursts);
         }
     }

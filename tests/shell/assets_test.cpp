@@ -23,11 +23,11 @@ PALETTE fake_palette;
 class FakeDatafile {
   public:
     FakeDatafile() {
-        for (const AssetSpec &spec : ASSET_TABLE) {
-            if (spec.kind == ASSET_KIND_PALETTE) {
+        for (const AssetSpec &expected : ASSET_TABLE) {
+            if (expected.kind == ASSET_KIND_PALETTE) {
                 add_palette();
             } else {
-                add_bitmap(spec.width, spec.height);
+                add_bitmap(expected.width, expected.height);
             }
         }
     }
