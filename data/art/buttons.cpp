@@ -1,6 +1,7 @@
 #include "art.h"
 
 #include "palette.h"
+#include "shapes.h"
 #include "text.h"
 
 namespace {
@@ -58,10 +59,7 @@ void draw_button(BITMAP *bmp, const char *label, bool lit) {
     hline(bmp, 1, 1, w - 2, l.upper_edge);
     hline(bmp, 1, h - 2, w - 2, l.lower_edge);
     // Clipped corners let the backdrop show through the masked blit.
-    putpixel(bmp, 0, 0, COLOUR_MASK);
-    putpixel(bmp, w - 1, 0, COLOUR_MASK);
-    putpixel(bmp, 0, h - 1, COLOUR_MASK);
-    putpixel(bmp, w - 1, h - 1, COLOUR_MASK);
+    set_corners(bmp, 0, 0, w - 1, h - 1, COLOUR_MASK);
     TextStyle style = label_style(label, w, l);
     draw_text_centred(bmp, label, w / 2, (h - text_height(style)) / 2, style);
 }

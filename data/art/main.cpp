@@ -13,7 +13,28 @@
 
 namespace {
 
+// Every button as its lit image; the normal image follows it in the file.
+struct ButtonLabel {
+    int lit;
+    const char *label;
+};
+
+constexpr ButtonLabel BUTTON_LABELS[] = {
+    {ASSET_ABOUT_BUTTON_LIT, "About"},
+    {ASSET_CONTROLS_BUTTON_LIT, "Controls"},
+    {ASSET_HOW_TO_PLAY_BUTTON_LIT, "How to play"},
+    {ASSET_RULES_BUTTON_LIT, "Rules"},
+    {ASSET_QUIT_BUTTON_LIT, "Quit"},
+    {ASSET_PLAY_BUTTON_LIT, "Play"},
+};
+
 void draw_asset(int index, BITMAP *bmp) {
+    for (const ButtonLabel &button : BUTTON_LABELS) {
+        if (index == button.lit || index == button.lit + 1) {
+            draw_button(bmp, button.label, index == button.lit);
+            return;
+        }
+    }
     switch (index) {
     case ASSET_BACKGROUND:
         draw_background(bmp);
@@ -24,14 +45,6 @@ void draw_asset(int index, BITMAP *bmp) {
     case ASSET_PAGE_1_OVERLAY:
         draw_about_page(bmp);
         break;
-    case ASSET_ABOUT_BUTTON_LIT:
-    case ASSET_ABOUT_BUTTON:
-        draw_button(bmp, "About", index == ASSET_ABOUT_BUTTON_LIT);
-        break;
-    case ASSET_CONTROLS_BUTTON_LIT:
-    case ASSET_CONTROLS_BUTTON:
-        draw_button(bmp, "Controls", index == ASSET_CONTROLS_BUTTON_LIT);
-        break;
     case ASSET_PAGE_2_OVERLAY:
         draw_controls_page(bmp);
         break;
@@ -41,24 +54,8 @@ void draw_asset(int index, BITMAP *bmp) {
     case ASSET_PAGE_3_OVERLAY:
         draw_rules_page(bmp);
         break;
-    case ASSET_HOW_TO_PLAY_BUTTON_LIT:
-    case ASSET_HOW_TO_PLAY_BUTTON:
-        draw_button(bmp, "How to play", index == ASSET_HOW_TO_PLAY_BUTTON_LIT);
-        break;
     case ASSET_BACKDROP:
         draw_backdrop(bmp);
-        break;
-    case ASSET_RULES_BUTTON_LIT:
-    case ASSET_RULES_BUTTON:
-        draw_button(bmp, "Rules", index == ASSET_RULES_BUTTON_LIT);
-        break;
-    case ASSET_QUIT_BUTTON_LIT:
-    case ASSET_QUIT_BUTTON:
-        draw_button(bmp, "Quit", index == ASSET_QUIT_BUTTON_LIT);
-        break;
-    case ASSET_PLAY_BUTTON_LIT:
-    case ASSET_PLAY_BUTTON:
-        draw_button(bmp, "Play", index == ASSET_PLAY_BUTTON_LIT);
         break;
     case ASSET_WHITE_PIECE:
         draw_white_piece(bmp);

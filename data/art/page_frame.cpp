@@ -1,6 +1,8 @@
 #include "page_frame.h"
 
 #include "palette.h"
+#include "rules/board.h"
+#include "shapes.h"
 #include "texture.h"
 
 namespace {
@@ -38,10 +40,7 @@ int draw_page_sheet(BITMAP *bmp, const char *title) {
     draw_corner_ornament(bmp, 6, bottom - 6);
     draw_corner_ornament(bmp, right - 6, bottom - 6);
     // Rounded-off corners let the backdrop show through.
-    putpixel(bmp, 0, 0, COLOUR_MASK);
-    putpixel(bmp, right, 0, COLOUR_MASK);
-    putpixel(bmp, 0, bottom, COLOUR_MASK);
-    putpixel(bmp, right, bottom, COLOUR_MASK);
+    set_corners(bmp, 0, 0, right, bottom, COLOUR_MASK);
     TextStyle style = graded_text(CHESTNUT, 0.45, 0.12);
     style.scale_x = style.scale_y = 2;
     style.shadow_colour = shade(IVORY, 0.55);
@@ -52,10 +51,14 @@ int draw_page_sheet(BITMAP *bmp, const char *title) {
     return rule_y + 10;
 }
 
-int draw_heading(BITMAP *bmp, const char *heading, int y) {
+TextStyle heading_text() {
     TextStyle style = plain_text(shade(FIRE, 0.22));
     style.bold = true;
-    draw_text(bmp, heading, PAGE_MARGIN, y, style);
+    return style;
+}
+
+int draw_heading(BITMAP *bmp, const char *heading, int y) {
+    draw_text(bmp, heading, PAGE_MARGIN, y, heading_text());
     return y + PAGE_LINE + 1;
 }
 
@@ -77,8 +80,8 @@ void draw_page_footer(BITMAP *bmp) {
 }
 
 void draw_piece_on_page(BITMAP *bmp, void (*draw_piece)(BITMAP *), int x, int y) {
-    BITMAP *piece = create_bitmap_ex(8, 32, 32);
+    BITMAP *piece = create_bitmap_ex(8, SQUARE_PIXELS, SQUARE_PIXELS);
     draw_piece(piece);
-    masked_blit(piece, bmp, 0, 0, x, y, 32, 32);
+    masked_blit(piece, bmp, 0, 0, x, y, SQUARE_PIXELS, SQUARE_PIXELS);
     destroy_bitmap(piece);
 }

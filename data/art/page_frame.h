@@ -16,6 +16,8 @@ int draw_page_sheet(BITMAP *bmp, const char *title);
 // Draws a heading at the page margin and returns the y below it.
 int draw_heading(BITMAP *bmp, const char *heading, int y);
 
+// Bold fire-coloured lettering of headings and step numbers.
+TextStyle heading_text();
 TextStyle body_text();
 TextStyle quiet_text();
 

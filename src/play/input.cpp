@@ -8,6 +8,22 @@
 #include "rules/log.h"
 #include "screen_layout.h"
 
+namespace {
+struct SteeringKey {
+    int key;
+    int *word;
+    int bit;
+};
+} // namespace
+
+// In the order the poll tests them.
+static const SteeringKey STEERING_KEYS[] = {
+    {KEY_A, &second_steering, STEER_LEFT},    {KEY_D, &second_steering, STEER_RIGHT},
+    {KEY_S, &second_steering, STEER_DOWN},    {KEY_W, &second_steering, STEER_UP},
+    {KEY_4_PAD, &first_steering, STEER_LEFT}, {KEY_6_PAD, &first_steering, STEER_RIGHT},
+    {KEY_2_PAD, &first_steering, STEER_DOWN}, {KEY_8_PAD, &first_steering, STEER_UP},
+};
+
 void poll_input() {
     first_steering = 0;
     second_steering = 0;
@@ -17,29 +33,10 @@ void poll_input() {
     if (key[KEY_F12]) {
         save_screenshot();
     }
-    if (key[KEY_A]) {
-        second_steering |= STEER_LEFT;
-    }
-    if (key[KEY_D]) {
-        second_steering |= STEER_RIGHT;
-    }
-    if (key[KEY_S]) {
-        second_steering |= STEER_DOWN;
-    }
-    if (key[KEY_W]) {
-        second_steering |= STEER_UP;
-    }
-    if (key[KEY_4_PAD]) {
-        first_steering |= STEER_LEFT;
-    }
-    if (key[KEY_6_PAD]) {
-        first_steering |= STEER_RIGHT;
-    }
-    if (key[KEY_2_PAD]) {
-        first_steering |= STEER_DOWN;
-    }
-    if (key[KEY_8_PAD]) {
-        first_steering |= STEER_UP;
+    for (const SteeringKey &steering : STEERING_KEYS) {
+        if (key[steering.key]) {
+            *steering.word |= steering.bit;
+        }
     }
     if (key[KEY_TAB]) {
         burst_particles();

@@ -11,21 +11,32 @@ static bool is_reserved_square(int square) {
     return is_corner_square(square) || square == THRONE;
 }
 
-static int validate_leftward() {
-    if (square_row(from_square) != square_row(to_square)) {
-        return NOT_VALID;
-    }
+// Examines every square from `first` to `last` in steps of `step`, both ends included, without
+// stopping at the first obstacle; logs `obstacle_line`, when there is one, per occupied square.
+static bool path_blocked(int first, int last, int step, const char *obstacle_line) {
     bool blocked = false;
-    for (int square = from_square - 1; square >= to_square; --square) {
+    for (int square = first; step > 0 ? square <= last : square >= last; square += step) {
         if (board[square].piece != PIECE_NONE) {
+            if (obstacle_line != nullptr) {
+                log_line(obstacle_line);
+            }
             blocked = true;
         }
     }
-    if (blocked) {
+    return blocked;
+}
+
+static int slide(int direction) {
+    slide_direction = direction;
+    return MOVE_OK;
+}
+
+static int validate_leftward() {
+    if (square_row(from_square) != square_row(to_square) ||
+        path_blocked(from_square - 1, to_square, -1, nullptr)) {
         return NOT_VALID;
     }
-    slide_direction = DIR_LEFT;
-    return MOVE_OK;
+    return slide(DIR_LEFT);
 }
 
 static int validate_upward() {
@@ -33,19 +44,12 @@ static int validate_upward() {
         log_line("diagonal attempt");
         return NOT_VALID;
     }
-    bool blocked = false;
-    for (int square = from_square - BOARD_SIDE; square >= to_square; square -= BOARD_SIDE) {
-        if (board[square].piece != PIECE_NONE) {
-            log_line("found obstacle on chosen path. no-no");
-            blocked = true;
-        }
-    }
-    if (blocked) {
+    if (path_blocked(from_square - BOARD_SIDE, to_square, -BOARD_SIDE,
+                     "found obstacle on chosen path. no-no")) {
         log_line("obstructed path. no will do");
         return NOT_VALID;
     }
-    slide_direction = DIR_UP;
-    return MOVE_OK;
+    return slide(DIR_UP);
 }
 
 static int validate_rightward() {
@@ -54,19 +58,12 @@ static int validate_rightward() {
         return NOT_VALID;
     }
     log_line("check if path is obstructed");
-    bool blocked = false;
-    for (int square = from_square + 1; square <= to_square; ++square) {
-        if (board[square].piece != PIECE_NONE) {
-            log_line("obstructed path. We are not allowed to jump!");
-            blocked = true;
-        }
-    }
-    if (blocked) {
+    if (path_blocked(from_square + 1, to_square, 1,
+                     "obstructed path. We are not allowed to jump!")) {
         log_line("no jumps so returning NOT_VALID");
         return NOT_VALID;
     }
-    slide_direction = DIR_RIGHT;
-    return MOVE_OK;
+    return slide(DIR_RIGHT);
 }
 
 static int validate_downward() {
@@ -74,17 +71,10 @@ static int validate_downward() {
         log_line("diagonal attempt");
         return NOT_VALID;
     }
-    bool blocked = false;
-    for (int square = from_square + BOARD_SIDE; square <= to_square; square += BOARD_SIDE) {
-        if (board[square].piece != PIECE_NONE) {
-            blocked = true;
-        }
-    }
-    if (blocked) {
+    if (path_blocked(from_square + BOARD_SIDE, to_square, BOARD_SIDE, nullptr)) {
         return NOT_VALID;
     }
-    slide_direction = DIR_DOWN;
-    return MOVE_OK;
+    return slide(DIR_DOWN);
 }
 
 int validate_move() {
