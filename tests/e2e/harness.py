@@ -24,6 +24,10 @@ ASSET_DUMP = os.environ.get("STENVARDA_ASSET_DUMP") or os.path.join(
     os.path.dirname(GAME), "..", "..", "tests", "shell", "asset_dump"
 )
 
+TEXT_DUMP = os.environ.get("STENVARDA_TEXT_DUMP") or os.path.join(
+    os.path.dirname(GAME), "..", "..", "tests", "e2e", "text_dump"
+)
+
 
 class Bitmap:
     """A datafile bitmap as palette indices."""
@@ -45,6 +49,14 @@ def asset(position, datafile=DATAFILE):
     _, size, _, pixels = data.split(b"\n", 3)
     width, height = (int(v) for v in size.split())
     return Bitmap(width, height, pixels)
+
+
+def text_pixels(text):
+    """The pixels the library's font sets for `text`, from the text's top-left corner."""
+    data = subprocess.run([TEXT_DUMP, text], capture_output=True, check=True).stdout
+    _, size, _, pixels = data.split(b"\n", 3)
+    width, _ = (int(v) for v in size.split())
+    return frozenset((i % width, i // width) for i, bit in enumerate(pixels) if bit)
 
 
 class Screen:

@@ -93,6 +93,9 @@ class StartupFaults(unittest.TestCase):
     def test_no_display(self):
         game = harness.GameRun(with_display=False)
         self.addCleanup(game.stop)
+        # The log is emptied before anything can fail, so the old run's line must be gone.
+        with open(game.path("loki.txt"), "w", encoding="latin-1") as log:
+            log.write("a line from the run before\n")
         game.start()
         self.assertEqual(game.finish(), 1)
         report = "Couldn't initialise the Allegro library: no display found"

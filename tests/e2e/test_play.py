@@ -94,6 +94,12 @@ class PlayScreen(unittest.TestCase):
         self.assertLess(right, TEXT_CENTRE_X + 4 * length)
         self.assertGreater(right - left, 8 * length - 16)
 
+    def assert_text_reads(self, pixels, top, words):
+        """The line shows `words` in the font, centred on the middle of the board."""
+        left = TEXT_CENTRE_X - 8 * len(words) // 2
+        expected = {(left + x, top + y) for x, y in harness.text_pixels(words)}
+        self.assertEqual(pixels, expected, f"the line does not read {words!r}")
+
     def highlighted(self, picture, square):
         """The one-pixel outline from the square's corner to 32 pixels on, in a highlight colour."""
         left, top = square_origin(square)
@@ -207,7 +213,7 @@ class PlayScreen(unittest.TestCase):
     def test_a_game_from_the_menu_and_back(self):
         picture = self.start_from_title()
         white_turn = self.text(picture, TURN_Y, TEXT_COLOUR)
-        self.assert_text_length(white_turn, len("white's turn"))
+        self.assert_text_reads(white_turn, TURN_Y, "white's turn")
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         self.assertTrue(self.shows_empty(picture, 45))
 
@@ -255,7 +261,7 @@ class PlayScreen(unittest.TestCase):
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         brown_turn = self.text(picture, TURN_Y, TEXT_COLOUR)
         self.assertNotEqual(brown_turn, white_turn)
-        self.assert_text_length(brown_turn, len("brown's turn"))
+        self.assert_text_reads(brown_turn, TURN_Y, "brown's turn")
 
         self.click_once(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
         picture = self.move(104, 102, self.brown)
@@ -299,9 +305,14 @@ class PlayScreen(unittest.TestCase):
     def check_screenshot(self):
         path = self.game.path("screenshot.bmp")
         self.assertFalse(os.path.exists(path))
-        self.game.screen.key("F12")
-        picture = self.wait_until(
-            lambda p: self.text(p, NOTICE_Y, NOTICE_COLOUR), "the screenshot notice"
+
+        def notice_shown():
+            picture = self.capture()
+            return picture if self.text(picture, NOTICE_Y, NOTICE_COLOUR) else None
+
+        # A press that no poll saw is made again; a second screenshot does no harm.
+        picture = self.game.act_until(
+            lambda: self.game.screen.key("F12"), notice_shown, "the screenshot notice"
         )
         notice = self.text(picture, NOTICE_Y, NOTICE_COLOUR)
         self.assert_text_length(notice, len("dumped screenshot"))

@@ -14,9 +14,6 @@
 
 namespace {
 
-// The table as the program starts with it, before any test fills in images.
-const std::vector<DIALOG> pristine_menu(main_menu, main_menu + 9);
-
 constexpr int SCREEN_FILL = 200;
 constexpr int NO_IMAGE = -1;
 
@@ -68,55 +65,39 @@ int image_index(const void *dp) {
     return NO_IMAGE;
 }
 
-struct EntrySpec {
-    DIALOG_PROC proc;
-    int x, y, w, h, flags, d1, d2;
-    int image_after_reset;
+// Where every button stands, which image it shows and what it does is seen on the screen by the
+// end-to-end menu test; here only how the images change.
+struct ButtonImages {
+    int entry;
+    int lit;
+    int normal;
 };
 
-const EntrySpec MENU_LAYOUT[9] = {
-    {d_clear_proc, 0, 0, 0, 0, 0, 0, 0, NO_IMAGE},
-    {backdrop_proc, 0, 0, 640, 480, 0, 1, 0, 12},
-    {image_button_proc, 50, 150, 92, 29, D_EXIT, 2, 13, 14},
-    {image_button_proc, 75, 200, 207, 35, D_EXIT, 3, 18, 19},
-    {image_button_proc, 100, 250, 205, 35, D_EXIT, 4, 10, 11},
-    {image_button_proc, 75, 300, 146, 29, D_EXIT, 5, 5, 6},
-    {image_button_proc, 50, 350, 87, 30, D_EXIT, 6, 3, 4},
-    {image_button_proc, 580, 440, 52, 32, D_EXIT, 7, 16, 17},
-    {nullptr, 0, 0, 0, 0, 0, 0, 0, NO_IMAGE},
+const ButtonImages BUTTON_IMAGES[] = {
+    {MENU_RULES, ASSET_RULES_BUTTON_LIT, ASSET_RULES_BUTTON},
+    {MENU_PLAY, ASSET_PLAY_BUTTON_LIT, ASSET_PLAY_BUTTON},
+    {MENU_HOW_TO_PLAY, ASSET_HOW_TO_PLAY_BUTTON_LIT, ASSET_HOW_TO_PLAY_BUTTON},
+    {MENU_CONTROLS, ASSET_CONTROLS_BUTTON_LIT, ASSET_CONTROLS_BUTTON},
+    {MENU_ABOUT, ASSET_ABOUT_BUTTON_LIT, ASSET_ABOUT_BUTTON},
+    {MENU_QUIT, ASSET_QUIT_BUTTON_LIT, ASSET_QUIT_BUTTON},
 };
 
-TEST(MainMenu, StaticTableHasTheLayout) {
-    for (int i = 0; i < 9; i++) {
-        SCOPED_TRACE("entry " + std::to_string(i));
-        const DIALOG &d = pristine_menu[i];
-        const EntrySpec &want = MENU_LAYOUT[i];
-        EXPECT_EQ(d.proc, want.proc);
-        EXPECT_EQ(d.x, want.x);
-        EXPECT_EQ(d.y, want.y);
-        EXPECT_EQ(d.w, want.w);
-        EXPECT_EQ(d.h, want.h);
-        EXPECT_EQ(d.fg, 0);
-        EXPECT_EQ(d.bg, 0);
-        EXPECT_EQ(d.key, 0);
-        EXPECT_EQ(d.flags, want.flags);
-        EXPECT_EQ(d.d1, want.d1);
-        EXPECT_EQ(d.d2, want.d2);
-        EXPECT_EQ(d.dp, nullptr);
-        EXPECT_EQ(d.dp2, nullptr);
-        EXPECT_EQ(d.dp3, nullptr);
+// The backdrop behind buttons in their normal images; nothing on the first and last entries.
+void expect_menu_at_rest() {
+    EXPECT_EQ(image_index(main_menu[0].dp), NO_IMAGE);
+    EXPECT_EQ(image_index(main_menu[1].dp), ASSET_BACKDROP);
+    for (const ButtonImages &button : BUTTON_IMAGES) {
+        EXPECT_EQ(image_index(main_menu[button.entry].dp), button.normal) << button.entry;
     }
+    EXPECT_EQ(image_index(main_menu[8].dp), NO_IMAGE);
 }
 
 TEST(MainMenu, ResetShowsBackdropAndNormalImages) {
-    for (int i = MENU_RULES; i <= MENU_QUIT; i++) {
-        main_menu[i].dp = asset_bitmap(main_menu[i].d2);
+    for (const ButtonImages &button : BUTTON_IMAGES) {
+        main_menu[button.entry].dp = asset_bitmap(button.lit);
     }
     reset_menu_images();
-    for (int i = 0; i < 9; i++) {
-        SCOPED_TRACE("entry " + std::to_string(i));
-        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].image_after_reset);
-    }
+    expect_menu_at_rest();
 }
 
 class ImageButton : public ::testing::Test {
@@ -152,16 +133,16 @@ TEST_F(ImageButton, ClickClosesAtOnceAndChangesNothing) {
 }
 
 TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
-    for (int i = MENU_RULES; i <= MENU_QUIT; i++) {
-        SCOPED_TRACE("entry " + std::to_string(i));
+    for (const ButtonImages &button : BUTTON_IMAGES) {
+        SCOPED_TRACE("entry " + std::to_string(button.entry));
         // A copy shows that the proc changes the table entry named by d1, not its argument.
-        DIALOG copy = main_menu[i];
+        DIALOG copy = main_menu[button.entry];
         EXPECT_EQ(image_button_proc(MSG_GOTMOUSE, &copy, 0), D_REDRAWME);
-        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].d2);
-        EXPECT_EQ(image_index(copy.dp), MENU_LAYOUT[i].image_after_reset);
+        EXPECT_EQ(image_index(main_menu[button.entry].dp), button.lit);
+        EXPECT_EQ(image_index(copy.dp), button.normal);
 
         EXPECT_EQ(image_button_proc(MSG_LOSTMOUSE, &copy, 0), D_REDRAWME);
-        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].d2 + 1);
+        EXPECT_EQ(image_index(main_menu[button.entry].dp), button.normal);
     }
     EXPECT_EQ(getpixel(screen, 51, 151), SCREEN_FILL) << "the dialog runner redraws, not the proc";
 }
@@ -207,9 +188,7 @@ TEST(RunMainMenu, EscapeEndsTheMenuWithAllButtonsNormal) {
     simulate_keypress((KEY_ESC << 8) | 27);
     run_main_menu();
     EXPECT_EQ(palautusarvo, MENU_ESCAPED);
-    for (int i = 0; i < 9; i++) {
-        EXPECT_EQ(image_index(main_menu[i].dp), MENU_LAYOUT[i].image_after_reset) << i;
-    }
+    expect_menu_at_rest();
 }
 
 int close_when_idle(int msg, DIALOG *, int) {

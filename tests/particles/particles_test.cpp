@@ -224,13 +224,67 @@ TEST_F(Particles, OppositeKeysCancel) {
     }
 }
 
-TEST_F(Particles, HoldingUpTurnsTheStreamUpwards) {
-    second_steering = STEER_UP;
-    for (int step = 0; step < 200; ++step) {
-        update_particles();
+// Held long past the bound, each direction stops within one step beyond it and stays there;
+// the other axis keeps its burst value.
+TEST_F(Particles, EachSteeringDirectionStopsJustPastItsLimit) {
+    struct Limit {
+        const char *name;
+        int bits;
+        float ax_low, ax_high;
+        float ay_low, ay_high;
+    };
+    const Limit limits[] = {
+        {"right", STEER_RIGHT, 0.8f, 0.81f, 0.3f, 0.3f},
+        {"left", STEER_LEFT, -0.81f, -0.8f, 0.3f, 0.3f},
+        {"up", STEER_UP, 0.0f, 0.0f, -0.81f, -0.8f},
+        {"down", STEER_DOWN, 0.0f, 0.0f, 0.8f, 0.81f},
+    };
+    for (const Limit &limit : limits) {
+        SCOPED_TRACE(limit.name);
+        burst_particles();
+        second_steering = limit.bits;
+        for (int step = 0; step < 200; ++step) {
+            update_particles();
+        }
+        const Particle stopped = second_swarm[0];
+        EXPECT_GE(stopped.ax, limit.ax_low - 1e-5f);
+        EXPECT_LE(stopped.ax, limit.ax_high + 1e-5f);
+        EXPECT_GE(stopped.ay, limit.ay_low - 1e-5f);
+        EXPECT_LE(stopped.ay, limit.ay_high + 1e-5f);
+        for (int step = 0; step < 50; ++step) {
+            update_particles();
+        }
+        for (int index = 0; index < SWARM_SIZE; ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(second_swarm[index].ax, stopped.ax);
+            EXPECT_EQ(second_swarm[index].ay, stopped.ay);
+        }
     }
-    EXPECT_LE(second_swarm[0].ay, -0.8f);
-    EXPECT_GT(second_swarm[0].ay, -0.82f);
+}
+
+// Screen y grows downwards: a spark flies the way its velocity points, and the burst's pull
+// bends a spark at rest downwards.
+TEST_F(Particles, SparksFlyTheWayTheyPointAndFall) {
+    struct Flight {
+        const char *name;
+        float vx, vy, ay;
+        float dx, dy; // after ten updates
+    };
+    const Flight flights[] = {
+        {"down and right", 300.0f, 500.0f, 0.0f, 3.0f, 5.0f},
+        {"up and left", -300.0f, -500.0f, 0.0f, -3.0f, -5.0f},
+        {"falling from rest", 0.0f, 0.0f, 10.0f, 0.0f, 0.45f},
+    };
+    for (const Flight &flight : flights) {
+        SCOPED_TRACE(flight.name);
+        Particle &spark = first_swarm[3];
+        spark = Particle{1.0f, 0.0f, 300.0f, 200.0f, flight.vx, flight.vy, 0.0f, flight.ay, 40};
+        for (int step = 0; step < 10; ++step) {
+            update_particles();
+        }
+        EXPECT_NEAR(spark.x, 300.0f + flight.dx, 1e-3f);
+        EXPECT_NEAR(spark.y, 200.0f + flight.dy, 1e-3f);
+    }
 }
 
 } // namespace

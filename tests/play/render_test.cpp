@@ -290,6 +290,19 @@ TEST_F(RenderTest, FrameRateShowsOnlyOnceMeasured) {
     EXPECT_FALSE(box_free_of(601, 0, 617, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
 }
 
+// The figure shown is the frames drawn between two ticks of the one-second timer.
+TEST_F(RenderTest, FrameRateIsTheFramesDrawnBetweenTicks) {
+    fps_tick();
+    for (int frames : {7, 3, 0}) {
+        SCOPED_TRACE(frames);
+        for (int frame = 0; frame < frames; ++frame) {
+            render_frame();
+        }
+        fps_tick();
+        EXPECT_EQ(fps.load(), frames);
+    }
+}
+
 TEST_F(RenderTest, ParticlesTruncateTowardZeroAndAreClipped) {
     struct Case {
         float x;

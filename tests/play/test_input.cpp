@@ -219,7 +219,9 @@ TEST_F(Input, UnwritableScreenshotIsReportedNotClaimed) {
 
     EXPECT_STREQ(notice_line, "screenshot failed");
     EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
-    EXPECT_TRUE(fs::is_directory(SCREENSHOT_FILE_NAME));
+    // Only the log was written: nothing under the blocked name, no picture elsewhere.
+    EXPECT_TRUE(fs::is_empty(SCREENSHOT_FILE_NAME));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
 } // namespace

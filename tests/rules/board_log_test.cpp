@@ -88,7 +88,11 @@ TEST(LogLine, DropsTheLineWhenTheFileCannotBeOpened) {
     TempWorkDir work_dir;
     std::filesystem::create_directory(LOG_FILE_NAME);
     log_line("lost");
-    EXPECT_TRUE(std::filesystem::is_directory(LOG_FILE_NAME));
+    // Nothing written anywhere: not into the blocking directory, not beside it.
+    EXPECT_TRUE(std::filesystem::is_empty(LOG_FILE_NAME));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
     std::filesystem::remove(LOG_FILE_NAME);
     log_line("kept");
     EXPECT_EQ(file_text(LOG_FILE_NAME), "kept\n");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -551,20 +552,41 @@ struct CornerCase {
     int to;
     int victim;
     int partner;
-    const char *white_message;
-    const char *brown_message;
 };
 
-const CornerCase CORNER_CASES[] = {
-    {1, 11, 22, WHITE_CORNER, BROWN_CORNER},     {2, 1, 11, WHITE_CORNER, BROWN_CORNER},
-    {11, 1, 2, WHITE_CORNER, BROWN_CORNER},      {22, 11, 1, WHITE_CORNER, BROWN_EDGE},
-    {9, 21, 32, WHITE_CORNER, BROWN_CORNER},     {8, 9, 21, WHITE_EDGE, BROWN_EDGE},
-    {21, 9, 8, WHITE_CORNER, BROWN_EDGE},        {32, 21, 9, WHITE_CORNER, BROWN_CORNER},
-    {111, 99, 88, WHITE_CORNER, BROWN_EDGE},     {112, 111, 99, WHITE_CORNER, BROWN_CORNER},
-    {99, 111, 112, WHITE_CORNER, BROWN_CORNER},  {88, 99, 111, WHITE_EDGE, BROWN_CORNER},
-    {119, 109, 98, WHITE_CORNER, BROWN_CORNER},  {118, 119, 109, WHITE_EDGE, BROWN_EDGE},
-    {109, 119, 118, WHITE_CORNER, BROWN_CORNER}, {98, 109, 119, WHITE_EDGE, BROWN_EDGE},
-};
+// Next to each corner: a piece on one of the corner's two neighbours is taken when the mover
+// holds the other neighbour and the square beyond the victim along its edge, having just entered
+// one of the two.
+std::vector<CornerCase> corner_cases() {
+    std::vector<CornerCase> cases;
+    for (int corner : {0, 10, 110, 120}) {
+        const int along_row = square_column(corner) == 0 ? 1 : -1;
+        const int along_column = square_row(corner) == 0 ? BOARD_SIDE : -BOARD_SIDE;
+        for (int victim_step : {along_row, along_column}) {
+            const int victim = corner + victim_step;
+            const int beyond = victim + victim_step;
+            const int other_neighbour =
+                corner + (victim_step == along_row ? along_column : along_row);
+            cases.push_back({other_neighbour, victim, beyond});
+            cases.push_back({beyond, victim, other_neighbour});
+        }
+    }
+    return cases;
+}
+
+// The corner rule reads "a ... piece taken by ..." except on these entered squares, where it
+// reads "a ... piece has been taken by ...".
+const std::vector<int> WHITE_HAS_BEEN = {8, 88, 98, 118};
+const std::vector<int> BROWN_HAS_BEEN = {8, 21, 22, 98, 111, 118};
+
+const char *corner_message(int to, bool brown_moved) {
+    const std::vector<int> &has_been = brown_moved ? BROWN_HAS_BEEN : WHITE_HAS_BEEN;
+    const bool long_form = std::find(has_been.begin(), has_been.end(), to) != has_been.end();
+    if (brown_moved) {
+        return long_form ? BROWN_EDGE : BROWN_CORNER;
+    }
+    return long_form ? WHITE_EDGE : WHITE_CORNER;
+}
 
 struct CornerMover {
     const char *name;
@@ -600,20 +622,19 @@ int resolve_corner_case(const CornerCase &rule, const CornerMover &side, int par
 }
 
 TEST(CornerRule, EachCaseTakesItsVictimWithItsOwnMessage) {
-    for (const CornerCase &rule : CORNER_CASES) {
+    for (const CornerCase &rule : corner_cases()) {
         for (const CornerMover &side : CORNER_MOVERS) {
             SCOPED_TRACE(testing::Message() << side.name << " arriving on " << rule.to);
             std::array<int, SQUARE_COUNT> before;
             const int bursts = resolve_corner_case(rule, side, side.partner, before);
-            expect_taken({rule.victim},
-                         side.moved == PIECE_BROWN ? rule.brown_message : rule.white_message,
-                         before, bursts);
+            expect_taken({rule.victim}, corner_message(rule.to, side.moved == PIECE_BROWN), before,
+                         bursts);
         }
     }
 }
 
 TEST(CornerRule, NeedsThePartner) {
-    for (const CornerCase &rule : CORNER_CASES) {
+    for (const CornerCase &rule : corner_cases()) {
         for (const CornerMover &side : CORNER_MOVERS) {
             SCOPED_TRACE(testing::Message() << side.name << " arriving on " << rule.to);
             std::array<int, SQUARE_COUNT> before;

@@ -64,6 +64,21 @@ const Picture BROWN_ON_CORNER = {
     ". . . . . . . . . . .", //
 };
 
+// Each piece at one end of an otherwise empty row or column, clear of the corners.
+const Picture ACROSS_THE_BOARD = {
+    ". . + . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    "+ . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . +", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . + . .", //
+};
+
 struct ValidationCase {
     const char *name;
     const Picture *position;
@@ -137,6 +152,10 @@ const ValidationCase CASES[] = {
     {"white_may_not_stop_on_throne", &THRONE_EMPTY, 58, 60, NOT_VALID, STALE_DIRECTION, {}},
     {"king_back_onto_throne", &THRONE_EMPTY, 49, 60, MOVE_OK, DIR_DOWN, {}},
     {"king_onto_corner_along_edge", &KING_ON_EDGE, 5, 0, MOVE_OK, DIR_LEFT, {}},
+    {"right_whole_row", &ACROSS_THE_BOARD, 22, 32, MOVE_OK, DIR_RIGHT, {CHECK_PATH}},
+    {"left_whole_row", &ACROSS_THE_BOARD, 98, 88, MOVE_OK, DIR_LEFT, {}},
+    {"down_whole_column", &ACROSS_THE_BOARD, 2, 112, MOVE_OK, DIR_DOWN, {}},
+    {"up_whole_column", &ACROSS_THE_BOARD, 118, 8, MOVE_OK, DIR_UP, {}},
 };
 
 class Validation : public ::testing::TestWithParam<ValidationCase> {};

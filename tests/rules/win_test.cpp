@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,29 +219,26 @@ TEST(Win, KingOnAnyCornerWins) {
     }
 }
 
-struct BesideThrone {
-    int king;
-    int enclosing[3];
-};
-
-// The throne side is never looked at, so three brown pieces suffice.
-const BesideThrone BESIDE_THRONE[] = {
-    {49, {38, 48, 50}},
-    {59, {48, 58, 70}},
-    {61, {50, 62, 72}},
-    {71, {70, 72, 82}},
-};
-
+// On a square beside the throne the king is lost to brown on its three other sides; the throne
+// side is never looked at.
 TEST(Win, ThreeBrownBesideTheThroneWin) {
-    for (const BesideThrone &beside : BESIDE_THRONE) {
-        SCOPED_TRACE(beside.king);
+    const int steps[] = {-BOARD_SIDE, -1, 1, BOARD_SIDE};
+    for (int towards_king : steps) {
+        const int king = THRONE + towards_king;
+        SCOPED_TRACE(king);
+        std::vector<int> enclosing;
+        for (int step : steps) {
+            if (king + step != THRONE) {
+                enclosing.push_back(king + step);
+            }
+        }
         clear_board();
-        board[beside.king].piece = PIECE_KING;
-        for (int square : beside.enclosing) {
+        board[king].piece = PIECE_KING;
+        for (int square : enclosing) {
             board[square].piece = PIECE_BROWN;
         }
         expect_result(RESULT_BROWN_WINS);
-        for (int missing : beside.enclosing) {
+        for (int missing : enclosing) {
             SCOPED_TRACE(missing);
             board[missing].piece = PIECE_WHITE;
             expect_result(RESULT_NONE);
