@@ -98,7 +98,11 @@ class PlayScreen(unittest.TestCase):
         """The line shows `words` in the font, centred on the middle of the board."""
         left = TEXT_CENTRE_X - 8 * len(words) // 2
         expected = {(left + x, top + y) for x, y in harness.text_pixels(words)}
-        self.assertEqual(pixels, expected, f"the line does not read {words!r}")
+        missing, extra = len(expected - pixels), len(pixels - expected)
+        self.assertFalse(
+            missing or extra,
+            f"the line does not read {words!r}: {missing} pixels missing, {extra} too many",
+        )
 
     def highlighted(self, picture, square):
         """The one-pixel outline from the square's corner to 32 pixels on, in a highlight colour."""
