@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "palette.h"
+#include "rules/board.h"
 
 namespace {
 
-constexpr double CENTRE = 15.5;
 constexpr double BEVEL = 4.0; // radius of the rounded rim of every piece
 constexpr double PI = 3.14159265358979323846;
 
@@ -76,12 +76,18 @@ double light_level(double slope_x, double slope_y) {
     return 0.05 + 0.85 * diffuse + 0.35 * highlight;
 }
 
+// Pieces are measured in pixels of a board square; a larger bitmap draws the same piece finer.
+double pixels_per_unit(BITMAP *bmp) {
+    return static_cast<double>(bmp->w) / SQUARE_PIXELS;
+}
+
 void draw_token(BITMAP *bmp, SurfaceFn surface) {
     clear_to_color(bmp, COLOUR_MASK);
+    const double unit = pixels_per_unit(bmp);
     for (int y = 0; y < bmp->h; y++) {
         for (int x = 0; x < bmp->w; x++) {
-            double dx = x - CENTRE;
-            double dy = y - CENTRE;
+            double dx = (x + 0.5) / unit - SQUARE_PIXELS / 2.0;
+            double dy = (y + 0.5) / unit - SQUARE_PIXELS / 2.0;
             Surface s = surface(dx, dy);
             if (s.inside < 0.0) {
                 // A drop shadow towards the bottom right gives the piece some height on the board.
@@ -175,8 +181,11 @@ void draw_king(BITMAP *bmp) {
     draw_token(bmp, king_surface);
     // Three red stones on the crown's band.
     const int stones[][2] = {{11, 19}, {15, 19}, {19, 19}};
+    const double unit = pixels_per_unit(bmp);
     for (const auto &stone : stones) {
-        putpixel(bmp, stone[0], stone[1], shade(FIRE, 0.3));
-        putpixel(bmp, stone[0] + 1, stone[1], shade(FIRE, 0.3));
+        int left = static_cast<int>(stone[0] * unit);
+        int top = static_cast<int>(stone[1] * unit);
+        rectfill(bmp, left, top, static_cast<int>((stone[0] + 2) * unit) - 1,
+                 static_cast<int>((stone[1] + 1) * unit) - 1, shade(FIRE, 0.3));
     }
 }

@@ -144,9 +144,11 @@ class Picture:
 
 
 class GameRun:
-    """The game started in a scratch working directory on its own screen."""
+    """The game, or a `program` that starts it, run in a scratch working directory on its own
+    screen."""
 
-    def __init__(self, datafile=DATAFILE, env=None, with_display=True):
+    def __init__(self, datafile=DATAFILE, env=None, with_display=True, program=None):
+        self.program = program or GAME
         self.workdir = tempfile.mkdtemp(prefix="stenvarda-")
         if datafile:
             shutil.copy(datafile, os.path.join(self.workdir, "stenvarda.dat"))
@@ -171,7 +173,8 @@ class GameRun:
             env = self.screen.env()
         env.update(self.extra_env)
         self.process = subprocess.Popen(
-            [GAME], cwd=self.workdir, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+            [self.program], cwd=self.workdir, env=env, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE
         )
         return self
 

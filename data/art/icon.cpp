@@ -1,0 +1,81 @@
+// Draws the desktop icon, the king's piece, as a PNG of the given size with a transparent ground.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <allegro.h>
+#include <stb_image_write.h>
+
+#include "art.h"
+#include "palette.h"
+
+namespace {
+
+// Each icon pixel averages this many samples across and down, which smooths the piece's outline.
+constexpr int SAMPLES = 4;
+
+// The library's 6-bit palette entries as 8-bit colour, scaled the way its X driver shows them.
+int eight_bit(int six_bit) {
+    return six_bit * 4 + six_bit / 16;
+}
+
+std::vector<unsigned char> downsample(BITMAP *drawn, const PALETTE palette, int size) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            int red = 0, green = 0, blue = 0, covered = 0;
+            for (int j = 0; j < SAMPLES; j++) {
+                for (int i = 0; i < SAMPLES; i++) {
+                    int index = getpixel(drawn, x * SAMPLES + i, y * SAMPLES + j);
+                    if (index == COLOUR_MASK)
+                        continue;
+                    red += eight_bit(palette[index].r);
+                    green += eight_bit(palette[index].g);
+                    blue += eight_bit(palette[index].b);
+                    covered++;
+                }
+            }
+            unsigned char *out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            if (covered > 0) {
+                out[0] = static_cast<unsigned char>((red + covered / 2) / covered);
+                out[1] = static_cast<unsigned char>((green + covered / 2) / covered);
+                out[2] = static_cast<unsigned char>((blue + covered / 2) / covered);
+            }
+            constexpr int ALL = SAMPLES * SAMPLES;
+            out[3] = static_cast<unsigned char>((covered * 255 + ALL / 2) / ALL);
+        }
+    }
+    return rgba;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (size <= 0) {
+        std::fprintf(stderr, "usage: %s <size in pixels> <output.png>\n", argv[0]);
+        return 1;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "cannot initialise Allegro: %s\n", allegro_error);
+        return 1;
+    }
+    PALETTE palette;
+    build_palette(palette);
+    BITMAP *drawn = create_bitmap_ex(8, size * SAMPLES, size * SAMPLES);
+    if (!drawn) {
+        std::fprintf(stderr, "cannot create a %d pixel bitmap\n", size * SAMPLES);
+        return 1;
+    }
+    draw_king(drawn);
+    std::vector<unsigned char> rgba = downsample(drawn, palette, size);
+    destroy_bitmap(drawn);
+    if (!stbi_write_png(argv[2], size, size, 4, rgba.data(), size * 4)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,128 @@
+"""The installed launcher: its options, its refusals, and whole runs of the game from a moved
+installation, with the per-user directory made, linked and kept as a player expects."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import harness
+import installed
+
+
+class Launcher(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Installed in one place and run from another: the tree must find itself.
+        cls.scratch = tempfile.mkdtemp(prefix="stenvarda-install-")
+        installed.install(os.path.join(cls.scratch, "first"))
+        cls.prefix = os.path.join(cls.scratch, "moved", "elsewhere")
+        os.makedirs(os.path.dirname(cls.prefix))
+        os.rename(os.path.join(cls.scratch, "first"), cls.prefix)
+        cls.launcher = os.path.join(cls.prefix, "bin", "stenvarda")
+        cls.datafile = os.path.join(cls.prefix, "share", "stenvarda", "stenvarda.dat")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def scratch_dir(self):
+        path = tempfile.mkdtemp(prefix="stenvarda-home-")
+        self.addCleanup(shutil.rmtree, path, ignore_errors=True)
+        return path
+
+    def assert_one_line_error(self, result, status, *words):
+        self.assertEqual(result.returncode, status, result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        self.assertTrue(result.stderr.startswith("stenvarda: "), result.stderr)
+        for word in words:
+            self.assertIn(word, result.stderr)
+
+    def test_help_and_version_answer_without_a_window_or_a_file(self):
+        home = self.scratch_dir()
+        env = installed.player_env(home)
+        result = installed.run_launcher(self.launcher, env, "--version")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, f"stenvarda {installed.VERSION}\n", ""))
+
+        result = installed.run_launcher(self.launcher, env, "--help")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
+                     "screenshot.bmp", "stenvarda.dat", "Esc", "F12", "Tab", "W A S D"):
+            self.assertIn(told, result.stdout)
+        self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
+
+    def test_any_other_argument_is_refused_with_status_2(self):
+        home = self.scratch_dir()
+        env = installed.player_env(home)
+        for args in (["--fullscreen"], ["-h"], ["-v"], ["stenvarda.dat"], [""],
+                     ["--help", "--version"], ["--version", "extra"]):
+            with self.subTest(args=args):
+                result = installed.run_launcher(self.launcher, env, *args)
+                self.assert_one_line_error(result, 2, "--help")
+        self.assertEqual(os.listdir(home), [])
+
+    def test_no_place_for_the_players_files_is_status_1(self):
+        home = self.scratch_dir()
+        a_file = os.path.join(home, "a-file")
+        with open(a_file, "w", encoding="ascii") as blocker:
+            blocker.write("not a directory\n")
+        cases = [
+            ("neither is set", dict(HOME=None), ["HOME", "XDG_DATA_HOME"]),
+            ("both empty", dict(HOME="", XDG_DATA_HOME=""), ["HOME", "XDG_DATA_HOME"]),
+            # A relative XDG_DATA_HOME is invalid and does not count.
+            ("relative data home only", dict(HOME=None, XDG_DATA_HOME="games"), ["HOME"]),
+            ("home below a file", dict(HOME=a_file), [a_file + "/.local/share/stenvarda"]),
+            ("data home is a file", dict(XDG_DATA_HOME=a_file), [a_file + "/stenvarda"]),
+        ]
+        for what, variables, words in cases:
+            with self.subTest(what):
+                result = installed.run_launcher(self.launcher,
+                                                installed.player_env(home, **variables))
+                self.assert_one_line_error(result, 1, *words)
+        self.assertEqual(os.listdir(home), ["a-file"])
+
+    def test_a_stale_link_is_replaced_before_the_game_starts(self):
+        home = self.scratch_dir()
+        directory = os.path.join(home, ".local", "share", "stenvarda")
+        os.makedirs(directory)
+        link = os.path.join(directory, "stenvarda.dat")
+        os.symlink("/nonexistent/stenvarda.dat", link)
+        # No display: the game itself fails, after the launcher has done its part.
+        result = installed.run_launcher(self.launcher, installed.player_env(home))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Allegro", result.stderr)
+        self.assertTrue(os.path.islink(link))
+        self.assertTrue(os.path.samefile(link, self.datafile))
+
+    def test_the_game_runs_in_the_default_directory_it_makes(self):
+        home = self.scratch_dir()
+        status, left = installed.play_title_to_farewell(self, self.launcher, home)
+        self.assertEqual(status, 0)
+        self.assertEqual(left, [], "nothing is written where the player started the game")
+        directory = os.path.join(home, ".local", "share", "stenvarda")
+        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        link = os.path.join(directory, "stenvarda.dat")
+        self.assertTrue(os.path.islink(link))
+        self.assertTrue(os.path.samefile(link, self.datafile))
+
+    def test_xdg_data_home_is_used_and_the_players_own_datafile_kept(self):
+        home, data_home = self.scratch_dir(), self.scratch_dir()
+        directory = os.path.join(data_home, "stenvarda")
+        os.makedirs(directory)
+        own = os.path.join(directory, "stenvarda.dat")
+        shutil.copy(harness.DATAFILE, own)
+        before = os.stat(own)
+        status, left = installed.play_title_to_farewell(self, self.launcher, home, data_home)
+        self.assertEqual((status, left), (0, []))
+        self.assertEqual(os.listdir(home), [], "the default directory is not made")
+        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertFalse(os.path.islink(own))
+        after = os.stat(own)
+        self.assertEqual((after.st_ino, after.st_mtime_ns, after.st_size),
+                         (before.st_ino, before.st_mtime_ns, before.st_size))
+
+
+if __name__ == "__main__":
+    harness.main()
