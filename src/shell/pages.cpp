@@ -70,7 +70,7 @@ static bool new_key_waiting() {
     while (keypressed()) {
         int scancode = 0;
         const int character = ureadkey(&scancode);
-        if (!held_keys[scancode]) {
+        if (scancode < 0 || scancode >= KEY_MAX || !held_keys[scancode]) {
             simulate_ukeypress(character, scancode);
             return true;
         }
