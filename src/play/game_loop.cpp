@@ -3,6 +3,7 @@
 #include "input.h"
 #include "particles.h"
 #include "play_state.h"
+#include "presses.h"
 #include "render.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
@@ -76,6 +77,8 @@ void play_game() {
     background = asset_bitmap(ASSET_BACKGROUND);
     show_start_screen();
     rest(SCREEN_PAUSE_MS);
+    // The press that ended the start screen, and any before it, are no clicks on the board.
+    forget_presses();
     burst_particles();
     set_text_line(turn_line, "white's turn");
     install_int(fps_tick, 1000);
@@ -83,7 +86,9 @@ void play_game() {
 
     run_play_loop();
 
-    // The ESC that ended the game must not reach the menu.
+    // The ESC that ended the game must not reach the menu, however long it is held; meanwhile the
+    // last frame stays up.
+    wait_for_esc_release();
     clear_keybuf();
     remove_int(fps_tick);
     remove_int(poll_tick);

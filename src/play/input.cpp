@@ -4,6 +4,7 @@
 
 #include "particles.h"
 #include "play_state.h"
+#include "presses.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
 #include "screen_layout.h"
@@ -41,15 +42,29 @@ void poll_input() {
     if (key[KEY_TAB]) {
         burst_particles();
     }
-    if (mouse_b & 1) {
+    if (take_press() == 1) {
         click_pending = 1;
-        click_x = mouse_x;
-        click_y = mouse_y;
     }
     if (key[KEY_F1]) {
         log_line("request for help, but not yet done. Heheheh");
     }
     poll_due = 0;
+}
+
+// The library has already moved mouse_x, mouse_y to where the button went down.
+void note_mouse_event(int flags) {
+    if ((flags & (MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_MIDDLE_DOWN)) != 0) {
+        button_presses.fetch_add(1);
+    }
+    if ((flags & MOUSE_FLAG_LEFT_DOWN) != 0) {
+        record_press(mouse_x, mouse_y);
+    }
+}
+
+void wait_for_esc_release() {
+    while (key[KEY_ESC]) {
+        rest(1);
+    }
 }
 
 void save_screenshot() {

@@ -2,8 +2,15 @@
 
 constexpr const char *SCREENSHOT_FILE_NAME = "screenshot.bmp";
 
-// Samples keyboard and mouse once and turns what is held down into actions.
+// Samples the keyboard once and turns what is held down into actions; takes one queued press of
+// the left button as the click.
 void poll_input();
+
+// The library's mouse callback, installed for the whole run: counts presses and queues left ones.
+void note_mouse_event(int flags);
+
+// Returns once ESC is up, so that its auto-repeat reaches no screen that follows.
+void wait_for_esc_release();
 
 // Writes the visible screen to SCREENSHOT_FILE_NAME and reports the outcome in notice_line.
 void save_screenshot();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "play/game_loop.h"
+#include "play/input.h"
 #include "play/screen_layout.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
@@ -26,6 +27,7 @@ static void start_library() {
     install_keyboard();
     install_mouse();
     install_timer();
+    mouse_callback = note_mouse_event;
 }
 
 // No graphics mode was set, so there is none to leave before the message.
@@ -43,8 +45,9 @@ static void show_title_screen() {
     while (!key[KEY_ESC] && mouse_b == 0) {
         blit(asset_bitmap(ASSET_BACKDROP), screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
+    // Keys typed on the title screen must not reach the menu, nor the repeats of a held ESC.
+    wait_for_esc_release();
     rest(SCREEN_PAUSE_MS);
-    // Keys typed on the title screen must not reach the menu.
     clear_keybuf();
 }
 

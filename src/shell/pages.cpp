@@ -3,6 +3,7 @@
 #include "asset_table.h"
 #include "assets.h"
 #include "fatal.h"
+#include "play/presses.h"
 #include "play/screen_layout.h"
 
 BITMAP *info_page_1 = nullptr;
@@ -11,6 +12,10 @@ BITMAP *info_page_3 = nullptr;
 
 static constexpr int OVERLAY_X = 40;
 static constexpr int OVERLAY_Y = 100;
+
+// Keys down since the page began to wait, and the presses counted by then.
+static bool held_keys[KEY_MAX];
+static unsigned presses_before = 0;
 
 static BITMAP *create_page() {
     BITMAP *page = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -51,10 +56,44 @@ void destroy_pages() {
     destroy_bitmap(info_page_2);
 }
 
+void start_page_wait() {
+    clear_keybuf();
+    for (int k = 0; k < KEY_MAX; k++) {
+        held_keys[k] = key[k] != 0;
+    }
+    presses_before = button_presses.load();
+}
+
+// A key is read to learn which it is, and a new one put back. The library adds keys at the back,
+// but the page reads them as they come, so only a key typed within the same pass can overtake it.
+static bool new_key_waiting() {
+    while (keypressed()) {
+        int scancode = 0;
+        const int character = ureadkey(&scancode);
+        if (scancode < 0 || scancode >= KEY_MAX || !held_keys[scancode]) {
+            simulate_ukeypress(character, scancode);
+            return true;
+        }
+    }
+    return false;
+}
+
+int page_answered() {
+    if (button_presses.load() != presses_before || new_key_waiting()) {
+        return 1;
+    }
+    // Only after the buffer, so that a repeat queued just before its key's release is dropped.
+    for (int k = 0; k < KEY_MAX; k++) {
+        held_keys[k] = held_keys[k] && key[k] != 0;
+    }
+    return 0;
+}
+
 void show_page(BITMAP *page) {
     clear_bitmap(screen);
     rest(SCREEN_PAUSE_MS);
-    while (!keypressed() && mouse_b == 0) {
+    start_page_wait();
+    while (page_answered() == 0) {
         blit(page, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     rest(SCREEN_PAUSE_MS);

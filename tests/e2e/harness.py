@@ -195,8 +195,8 @@ class GameRun:
     def act_until(self, act, condition, what, patience=3.0, attempts=4):
         """Acts, and acts again each time `condition` has not come within `patience` seconds.
 
-        The game samples held keys and buttons instead of queueing presses, so on a busy machine
-        it can miss a short one. Only for inputs that do no harm once the game has moved on."""
+        Only for actions that do no harm once the game has moved on, such as moving the pointer;
+        a click or a key is given once, as a player would."""
         for attempt in range(1, attempts + 1):
             act()
             try:

@@ -1,6 +1,7 @@
 """The main menu end to end: from the title into the menu, buttons lighting under the pointer,
 the information pages and back, a game and back, and the two ways out."""
 
+import time
 import unittest
 
 import harness
@@ -99,7 +100,7 @@ class MainMenu(unittest.TestCase):
         ]
 
     def wait_for_screen(self, index, what, where=lambda x, y: True, act=None):
-        """Waits for the screen; with `act`, repeats that input until the screen comes."""
+        """Waits for the screen; with `act`, repeats that action until the screen comes."""
 
         def shown():
             return not self.mismatches(self.game.screen.capture(), index, where)
@@ -115,8 +116,14 @@ class MainMenu(unittest.TestCase):
     def wait_for_menu(self, lit_entry=None, act=None):
         self.wait_for_screen(self.menu_index(lit_entry), f"the menu with {lit_entry} lit", act=act)
 
-    def wait_for_page(self, page, act=None):
-        self.wait_for_screen(self.page_index(page), f"info page {page}", act=act)
+    def wait_for_page(self, page):
+        self.wait_for_screen(self.page_index(page), f"info page {page}")
+
+    def assert_menu_stays(self):
+        """The menu still up a second later: no repeat of a held key has reached it."""
+        time.sleep(1.0)
+        self.assertIsNone(self.game.process.poll(), "the program ended")
+        self.wait_for_menu()
 
     # --- input ---------------------------------------------------------------------------
 
@@ -139,29 +146,29 @@ class MainMenu(unittest.TestCase):
     def title_showing(self):
         return not self.mismatches(self.game.screen.capture(), self.backdrop.index, lambda x, y: True)
 
-    def enter_menu(self, by_click=False):
+    def enter_menu(self, by_click=False, escape_hold=0.13):
         self.wait_for_screen(lambda x, y: self.backdrop.index(x, y), "the title screen")
         # The library centres the pointer when it starts, so it is parked only now.
         self.park()
-        leave = (lambda: self.click(PARK)) if by_click else (lambda: self.game.screen.key("Escape"))
+        if by_click:
+            self.click(PARK)
+        else:
+            self.game.screen.key("Escape", hold=escape_hold)
 
-        # A second ESC would end the menu, so the title is left again only while it still shows;
-        # otherwise the pointer is moved again, in case the menu drew it before it saw it parked.
-        def act():
-            if self.title_showing():
-                leave()
-            else:
-                self.game.screen.move(PARK[0] - 1, PARK[1] - 1)
-                self.park()
+        # The pointer is moved again, in case the menu drew it before it saw it parked.
+        def repark():
+            self.game.screen.move(PARK[0] - 1, PARK[1] - 1)
+            self.park()
 
-        self.wait_for_menu(act=act)
+        self.wait_for_menu(act=repark)
 
     def game_lines(self):
         return [line for line in self.game.log_lines() if line == GAME_LINE]
 
-    def leave_by_farewell(self, end_farewell, act=None):
-        self.wait_for_page(1, act=act)
-        self.game.act_until(end_farewell, lambda: self.game.process.poll() is not None, "the end")
+    def leave_by_farewell(self, end_farewell):
+        self.wait_for_page(1)
+        end_farewell()
+        self.game.wait_for(lambda: self.game.process.poll() is not None, 10.0, "the end")
         self.assertEqual(self.game.finish(), 0)
 
     # --- the tests -----------------------------------------------------------------------
@@ -181,11 +188,16 @@ class MainMenu(unittest.TestCase):
         self.game.screen.key("Escape")
         self.leave_by_farewell(lambda: self.click(PARK))
 
-    def test_each_page_button_shows_its_page_and_a_key_comes_back(self):
+    def test_each_page_button_shows_its_page_until_a_new_key(self):
         self.enter_menu()
         for entry, page in PAGE_OF.items():
             with self.subTest(entry=entry):
-                self.wait_for_page(page, act=lambda: self.press(centre(entry)))
+                # Held past the pause before the page, the press that opened it does not end it.
+                self.game.screen.click(*centre(entry), hold=0.4)
+                self.park()
+                self.wait_for_page(page)
+                time.sleep(0.5)
+                self.wait_for_page(page)
                 # The menu ignores the space that stays behind in the keyboard buffer, and the
                 # clicked button comes back in its normal image.
                 self.game.screen.key("space")
@@ -194,12 +206,15 @@ class MainMenu(unittest.TestCase):
 
     def test_escape_that_ends_a_page_also_ends_the_menu(self):
         self.enter_menu()
-        self.wait_for_page(2, act=lambda: self.press(centre(CONTROLS)))
+        self.press(centre(CONTROLS))
+        self.wait_for_page(2)
         self.game.screen.key("Escape")
         self.leave_by_farewell(lambda: self.game.screen.key("space"))
 
-    def test_play_button_runs_a_game_and_escape_returns(self):
-        self.enter_menu()
+    def test_play_button_runs_a_game_and_held_escape_returns_to_the_menu(self):
+        # Held on the title screen, ESC does not close the menu either.
+        self.enter_menu(escape_hold=1.5)
+        self.assert_menu_stays()
         background = harness.asset(0)
         king_centre = self.palette[harness.asset(8).index(16, 16)]
 
@@ -207,24 +222,24 @@ class MainMenu(unittest.TestCase):
             return self.game.screen.capture().pixel(216, 216) == king_centre
 
         for games in (1, 2):
+            self.press(centre(PLAY))
             # The start screen: the bare play background above the prompt line.
             self.wait_for_screen(
-                lambda x, y: background.index(x, y),
-                "the start screen",
-                lambda x, y: y < 420,
-                act=lambda: self.press(centre(PLAY)),
+                lambda x, y: background.index(x, y), "the start screen", lambda x, y: y < 420
             )
             self.assertEqual(len(self.game_lines()), games)
+            self.click(PARK)
             # ESC is only polled once the play loop runs, which draws the king on the throne.
-            self.game.act_until(lambda: self.click(PARK), king_shown, "the play screen")
-            self.wait_for_menu(act=lambda: self.game.screen.key("Escape"))
+            self.game.wait_for(king_shown, 10.0, "the play screen")
+            self.game.screen.key("Escape", hold=1.5)
+            self.wait_for_menu()
+            self.assert_menu_stays()
             self.assertEqual(len(self.game_lines()), games)
 
     def test_quit_button_leaves_through_the_farewell_page(self):
         self.enter_menu()
-        self.leave_by_farewell(
-            lambda: self.game.screen.key("space"), act=lambda: self.press(centre(QUIT))
-        )
+        self.press(centre(QUIT))
+        self.leave_by_farewell(lambda: self.game.screen.key("space"))
         self.assertEqual(self.game_lines(), [])
 
 

@@ -137,69 +137,45 @@ class PlayScreen(unittest.TestCase):
 
         return self.game.wait_for(shown, timeout, what)
 
-    def click_once(self, point, condition, what):
-        """A click that must count once: held for about half the 100 ms poll interval, it is
-        seen by one poll at most, unless a late timer tick brings two polls closer. The effect
-        is judged only after one more poll interval, when no poll can see the button any more,
-        so a click counted twice (a selection and its cancel) looks missed. A missed click is
-        repeated, but only once the screen has changed since then: particles move in every
-        frame, so the game has drawn its state after the click and not merely fallen behind."""
-        for _ in range(10):
-            self.game.screen.click(*point, hold=0.06)
-            self.game.screen.move(*PARK)
-            time.sleep(0.15)
-            settled = None
-            patience = time.time() + 1.0
-            while True:
-                picture = self.capture()
-                if condition(picture):
-                    return picture
-                if settled is None:
-                    settled = picture
-                elif time.time() > patience and picture.rgb != settled.rgb:
-                    break
-                if time.time() > patience + 10:
-                    self.fail(f"the screen stands still after the click: {what}")
-        self.fail(f"no effect of the click: {what}")
+    def click(self, point, hold=0.1):
+        self.game.screen.click(*point, hold=hold)
+        self.game.screen.move(*PARK)
+
+    def click_until(self, point, condition, what, hold=0.1):
+        """One click, and the screen once it shows the click's effect."""
+        self.click(point, hold)
+        return self.wait_until(condition, what)
+
+    def settled(self):
+        """The screen a few polls after the last input, for a click that must change nothing or
+        a selection that must stay. A click handled later than this would still be handled
+        before the next one, whose effect the test checks."""
+        time.sleep(0.35)
+        return self.capture()
 
     def move(self, origin, destination, sprite):
-        """A legal move. The click is repeated only while the piece still stands at home: once
-        the slide runs a repeat would be dropped, or after the commit taken as the other side's
-        click."""
+        """A legal move by a quick click on the destination."""
         what = f"move {origin} to {destination}"
-        self.click_once(
-            square_centre(destination), lambda p: not self.shows_piece(p, sprite, origin), what
+        self.click_until(
+            square_centre(destination),
+            lambda p: not self.shows_piece(p, sprite, origin),
+            what,
+            hold=0.04,
         )
         return self.wait_until(lambda p: self.shows_piece(p, sprite, destination), what)
 
-    def click_held(self, point):
-        """A click seen by at least one poll, for a click that must change nothing."""
-        self.game.screen.click(*point, hold=0.15)
-        self.game.screen.move(*PARK)
-        time.sleep(0.2)
-        return self.capture()
-
-    def enter_game(self):
+    def enter_game(self, point=OFF_BOARD_SPOT, hold=0.1):
+        """From the menu through the start screen, ended by a click at `point`."""
         self.wait_until(self.shows_menu, "the main menu")
-        self.game.screen.click(*PLAY_BUTTON)
-        self.game.screen.move(*PARK)
+        self.click(PLAY_BUTTON)
         # The start screen shows the bare background: no pieces, no particles, no cursor.
         self.wait_until(
             lambda p: self.background_mismatches(p, 40, 40, 352, 352) == 0
             and self.text(p, 438 - FONT_HEIGHT // 2, TEXT_COLOUR),
             "the start screen",
         )
-        # A press and release that reach the game together pass the start screen unseen, so the
-        # click is repeated; beside the board, a repeat changes nothing in the game.
-        for _ in range(5):
-            self.game.screen.click(*OFF_BOARD_SPOT)
-            self.game.screen.move(*PARK)
-            deadline = time.time() + 3.0
-            while time.time() < deadline:
-                picture = self.capture()
-                if self.shows_piece(picture, self.king, 60):
-                    return picture
-        self.fail("the start screen never gave way to the game")
+        self.click(point, hold)
+        return self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the play screen")
 
     def start_from_title(self):
         self.wait_until(
@@ -210,9 +186,13 @@ class PlayScreen(unittest.TestCase):
             "the title screen",
         )
         self.game.screen.key("Escape")
-        return self.enter_game()
+        # The start screen ends on a long press over a white piece, which selects nothing.
+        self.enter_game(square_centre(70), hold=0.5)
+        picture = self.settled()
+        self.assertFalse(self.highlighted(picture, 70), "the start screen's press is no click")
+        return picture
 
-    # --- the test -------------------------------------------------------------------------
+    # --- the tests -------------------------------------------------------------------------
 
     def test_a_game_from_the_menu_and_back(self):
         picture = self.start_from_title()
@@ -222,23 +202,23 @@ class PlayScreen(unittest.TestCase):
         self.assertTrue(self.shows_empty(picture, 45))
 
         # A brown piece while white is to move.
-        picture = self.click_once(
+        picture = self.click_until(
             square_centre(3), lambda p: self.text(p, EVENT_Y, EVENT_COLOUR), "brown piece"
         )
         self.assert_text_length(self.text(picture, EVENT_Y, EVENT_COLOUR), len("Not your piece!"))
         self.assertFalse(self.highlighted(picture, 3))
 
         # Select, cancel on the same square, select again.
-        picture = self.click_once(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        picture = self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
         selected = self.text(picture, EVENT_Y, EVENT_COLOUR)
         self.assert_text_length(selected, len("selected a white piece"))
-        picture = self.click_once(
+        picture = self.click_until(
             square_centre(70), lambda p: not self.highlighted(p, 70), "cancel on 70"
         )
         self.assert_text_length(
             self.text(picture, EVENT_Y, EVENT_COLOUR), len("white cancelled selection")
         )
-        self.click_once(
+        self.click_until(
             square_centre(70),
             lambda p: self.highlighted(p, 70) and self.text(p, EVENT_Y, EVENT_COLOUR) == selected,
             "select 70 again",
@@ -246,7 +226,7 @@ class PlayScreen(unittest.TestCase):
 
         # An illegal destination (the king's square) keeps the selection; so does a click
         # beside the board.
-        picture = self.click_once(
+        picture = self.click_until(
             square_centre(60),
             lambda p: self.text(p, EVENT_Y, EVENT_COLOUR) not in (selected, frozenset()),
             "illegal move to 60",
@@ -254,7 +234,8 @@ class PlayScreen(unittest.TestCase):
         illegal = self.text(picture, EVENT_Y, EVENT_COLOUR)
         self.assert_text_length(illegal, len("illegal move by white"))
         self.assertTrue(self.highlighted(picture, 70))
-        picture = self.click_held(OFF_BOARD_SPOT)
+        self.click(OFF_BOARD_SPOT)
+        picture = self.settled()
         self.assertEqual(self.text(picture, EVENT_Y, EVENT_COLOUR), illegal)
         self.assertTrue(self.highlighted(picture, 70))
 
@@ -267,14 +248,14 @@ class PlayScreen(unittest.TestCase):
         self.assertNotEqual(brown_turn, white_turn)
         self.assert_text_reads(brown_turn, TURN_Y, "brown's turn")
 
-        self.click_once(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
+        self.click_until(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
         picture = self.move(104, 102, self.brown)
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
 
         # White closes on 56 from above: the brown piece leaves the board for the tray.
         self.assertTrue(self.shows_piece(picture, self.brown, 56))
         self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
-        self.click_once(square_centre(48), lambda p: self.highlighted(p, 48), "select 48")
+        self.click_until(square_centre(48), lambda p: self.highlighted(p, 48), "select 48")
         picture = self.move(48, 45, self.white)
         self.assertTrue(self.shows_empty(picture, 56))
         # The tray copies the whole sprite, mask colour included.
@@ -289,7 +270,7 @@ class PlayScreen(unittest.TestCase):
 
         # ESC with a piece selected: the next game starts afresh, with nothing selected, but the
         # notice line is never emptied.
-        self.click_once(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
+        self.click_until(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
         self.game.screen.key("Escape")
         self.enter_game()
         picture = self.capture()
@@ -300,11 +281,29 @@ class PlayScreen(unittest.TestCase):
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
         self.assertEqual(self.text(picture, NOTICE_Y, NOTICE_COLOUR), notice)
-        self.click_once(
+        self.click_until(
             square_centre(70),
             lambda p: self.highlighted(p, 70) and self.text(p, EVENT_Y, EVENT_COLOUR) == selected,
             "select 70 in the new game",
         )
+
+    def test_a_click_of_any_length_selects_once(self):
+        self.start_from_title()
+        piece = square_centre(70)
+        for hold in (0.04, 0.06, 0.15, 0.25, 0.6):
+            with self.subTest(hold=hold):
+                self.click_until(piece, lambda p: self.highlighted(p, 70), "select 70", hold)
+                picture = self.settled()
+                self.assertTrue(self.highlighted(picture, 70), "the selection stays")
+                self.assert_text_length(
+                    self.text(picture, EVENT_Y, EVENT_COLOUR), len("selected a white piece")
+                )
+                picture = self.click_until(
+                    piece, lambda p: not self.highlighted(p, 70), "cancel on 70"
+                )
+                self.assert_text_length(
+                    self.text(picture, EVENT_Y, EVENT_COLOUR), len("white cancelled selection")
+                )
 
     def check_screenshot(self):
         path = self.game.path("screenshot.bmp")

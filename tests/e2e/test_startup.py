@@ -44,12 +44,14 @@ class Startup(unittest.TestCase):
         self.game.wait_for(shown, 10.0, what)
 
     def leave_title(self, act):
-        self.game.act_until(
-            act, lambda: self.game.screen.capture().rgb != self.title, "the title screen to end"
+        act()
+        self.game.wait_for(
+            lambda: self.game.screen.capture().rgb != self.title, 10.0, "the title screen to end"
         )
 
     def end_run(self, act):
-        self.game.act_until(act, lambda: self.game.process.poll() is not None, "the end")
+        act()
+        self.game.wait_for(lambda: self.game.process.poll() is not None, 10.0, "the end")
         return self.game.finish()
 
     def leave_menu(self):

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "play/input.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/presses.h"
 #include "play/screen_layout.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
@@ -42,10 +44,11 @@ int little_endian(const std::vector<unsigned char> &bytes, size_t at, int size) 
     return value;
 }
 
-// The library's mouse state follows the X pointer, so buttons are held with xdotool.
-bool wait_for_left_button(bool down) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (((mouse_b & 1) != 0) == down) {
+// The library's mouse state follows the X pointer, so buttons are pressed with xdotool and the
+// test waits until the driver has passed the events on.
+template <typename Condition> bool wait_for(Condition done) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        if (done()) {
             return true;
         }
         rest(10);
@@ -60,6 +63,7 @@ class Input : public testing::Test {
         install_keyboard();
         install_mouse();
         install_timer();
+        mouse_callback = note_mouse_event;
         set_color_depth(8);
         ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
             << allegro_error;
@@ -76,6 +80,7 @@ class Input : public testing::Test {
         }
         quit_requested = 0;
         click_pending = 0;
+        forget_presses();
         first_steering = 0;
         second_steering = 0;
         set_text_line(notice_line, "");
@@ -155,22 +160,34 @@ TEST_F(Input, ActionKeysAndTheCleanPoll) {
     EXPECT_EQ(second_swarm[SWARM_SIZE - 1].y, SECOND_ORIGIN_Y);
 }
 
-TEST_F(Input, HeldLeftButtonIsAClickAtEveryPoll) {
-    ASSERT_EQ(std::system("xdotool mousemove 100 120 mousedown 1"), 0);
-    ASSERT_TRUE(wait_for_left_button(true));
-    for (int poll = 0; poll < 2; ++poll) {
+// One poll after another, until one finds no click.
+std::vector<std::pair<int, int>> clicks_polled() {
+    std::vector<std::pair<int, int>> clicks;
+    for (int poll = 0; poll < 4; ++poll) {
         click_pending = 0;
         poll_input();
-        EXPECT_EQ(click_pending, 1);
-        EXPECT_EQ(click_x, 100);
-        EXPECT_EQ(click_y, 120);
+        if (click_pending == 0) {
+            break;
+        }
+        clicks.emplace_back(click_x, click_y);
     }
+    return clicks;
+}
 
+TEST_F(Input, EachPressOfTheLeftButtonIsOneClick) {
+    using Clicks = std::vector<std::pair<int, int>>;
+    const unsigned before = button_presses.load();
+    ASSERT_EQ(std::system("xdotool mousemove 100 120 click 1"), 0);
+    ASSERT_TRUE(wait_for([&] { return button_presses.load() != before && (mouse_b & 1) == 0; }));
+    EXPECT_EQ(clicks_polled(), (Clicks{{100, 120}})) << "pressed and released between polls";
+
+    ASSERT_EQ(std::system("xdotool mousemove 200 220 mousedown 1"), 0);
+    ASSERT_TRUE(wait_for([] { return (mouse_b & 1) != 0; }));
+    EXPECT_EQ(clicks_polled(), (Clicks{{200, 220}})) << "held across polls";
+    EXPECT_NE(mouse_b & 1, 0);
     ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
-    ASSERT_TRUE(wait_for_left_button(false));
-    click_pending = 0;
-    poll_input();
-    EXPECT_EQ(click_pending, 0);
+    ASSERT_TRUE(wait_for([] { return (mouse_b & 1) == 0; }));
+    EXPECT_EQ(clicks_polled(), Clicks{});
 }
 
 TEST_F(Input, ScreenshotIsThe8BitScreenWithItsPalette) {

@@ -1,5 +1,7 @@
 #include "shell/pages.h"
 
+#include "play/input.h"
+
 #include "shell/asset_table.h"
 #include "shell/assets.h"
 
@@ -62,19 +64,55 @@ TEST_F(PagesTest, EachPageIsTheBackdropWithItsOwnOverlayMaskedAt40_100) {
     }
 }
 
-// With a key already waiting when the pause ends, the page is never drawn and the key survives.
-TEST_F(PagesTest, WaitingKeyEndsThePageBeforeItIsDrawnAndStaysBuffered) {
-    clear_to_color(screen, BACKDROP_COLOUR);
-    clear_keybuf();
-    simulate_keypress((KEY_SPACE << 8) | ' ');
-    show_page(info_page_1);
+// Keys are fed to the buffer and key[] by hand, presses to the mouse callback, as the drivers
+// would: the page's bookkeeping alone, without waiting on a real page.
+TEST_F(PagesTest, OnlyANewKeyOrPressAnswersAPage) {
+    const int esc = (KEY_ESC << 8) | 27;
+    const int space = (KEY_SPACE << 8) | ' ';
+
+    // A key typed before the page is dropped; the key that opened it repeats while held.
+    simulate_keypress(space);
+    key[KEY_ESC] = 1;
+    start_page_wait();
+    EXPECT_FALSE(keypressed());
+    EXPECT_EQ(page_answered(), 0);
+    simulate_keypress(esc);
+    EXPECT_EQ(page_answered(), 0) << "a repeat of the held key";
+    EXPECT_FALSE(keypressed()) << "the repeat must not reach the menu";
+    simulate_keypress(esc);
+    key[KEY_ESC] = 0;
+    EXPECT_EQ(page_answered(), 0) << "a repeat queued just before the release";
+    EXPECT_EQ(page_answered(), 0);
+
+    // Pressed again after its release, it is a new key, and it stays for the menu.
+    key[KEY_ESC] = 1;
+    simulate_keypress(esc);
+    EXPECT_EQ(page_answered(), 1);
     ASSERT_TRUE(keypressed());
-    EXPECT_EQ(readkey() & 0xff, ' ');
-    for (int y = 0; y < 480; y += 7) {
-        for (int x = 0; x < 640; x += 7) {
-            ASSERT_EQ(getpixel(screen, x, y), 0) << "at " << x << ", " << y;
-        }
-    }
+    EXPECT_EQ(readkey(), esc);
+    EXPECT_FALSE(keypressed());
+    key[KEY_ESC] = 0;
+
+    // Another key while one is held.
+    key[KEY_ESC] = 1;
+    start_page_wait();
+    simulate_keypress(esc);
+    simulate_keypress(space);
+    EXPECT_EQ(page_answered(), 1);
+    ASSERT_TRUE(keypressed());
+    EXPECT_EQ(readkey(), space);
+    key[KEY_ESC] = 0;
+}
+
+TEST_F(PagesTest, APressAnswersAPageOnlyIfItBeganAfterThePageDid) {
+    note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+    start_page_wait();
+    note_mouse_event(MOUSE_FLAG_MOVE);
+    note_mouse_event(MOUSE_FLAG_LEFT_UP);
+    EXPECT_EQ(page_answered(), 0);
+    note_mouse_event(MOUSE_FLAG_RIGHT_DOWN);
+    EXPECT_EQ(page_answered(), 1);
+    EXPECT_FALSE(keypressed());
 }
 
 } // namespace
