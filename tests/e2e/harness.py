@@ -195,8 +195,8 @@ class GameRun:
     def act_until(self, act, condition, what, patience=3.0, attempts=4):
         """Acts, and acts again each time `condition` has not come within `patience` seconds.
 
-        Only for actions that do no harm once the game has moved on, such as moving the pointer;
-        a click or a key is given once, as a player would."""
+        Only for actions that do no harm when repeated, such as moving the pointer or F12; a
+        click or any other key is given once, as a player would."""
         for attempt in range(1, attempts + 1):
             act()
             try:
