@@ -6,7 +6,6 @@
 #include "play_state.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
-#include "screen_layout.h"
 
 namespace {
 struct SteeringKey {
@@ -50,21 +49,4 @@ void poll_input() {
         log_line("request for help, but not yet done. Heheheh");
     }
     poll_due = 0;
-}
-
-void save_screenshot() {
-    PALETTE palette;
-    get_palette(palette);
-    BITMAP *view = create_sub_bitmap(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    bool saved = false;
-    if (view != nullptr) {
-        saved = save_bitmap(SCREENSHOT_FILE_NAME, view, palette) == 0;
-        destroy_bitmap(view);
-    }
-    if (saved) {
-        set_text_line(notice_line, "dumped screenshot");
-    } else {
-        set_text_line(notice_line, "screenshot failed");
-        log_line("could not write screenshot.bmp");
-    }
 }

@@ -115,16 +115,28 @@ static int stored_feof(void *userdata) {
     return contents.stored_left == 0 || contents.file_ended;
 }
 
-static int stored_ungetc(int, void *) { return EOF; }
-static int stored_putc(int, void *) { return EOF; }
-static long stored_fwrite(const void *, long, void *) { return 0; }
-static int stored_fseek(void *, int) { return -1; }
-static int stored_ferror(void *) { return 0; }
-static int stored_fclose(void *) { return 0; }
+static int stored_ungetc(int, void *) {
+    return EOF;
+}
+static int stored_putc(int, void *) {
+    return EOF;
+}
+static long stored_fwrite(const void *, long, void *) {
+    return 0;
+}
+static int stored_fseek(void *, int) {
+    return -1;
+}
+static int stored_ferror(void *) {
+    return 0;
+}
+static int stored_fclose(void *) {
+    return 0;
+}
 
 static const PACKFILE_VTABLE STORED_BYTES = {
-    stored_fclose, stored_getc, stored_ungetc, stored_fread, stored_putc,
-    stored_fwrite, stored_fseek, stored_feof,  stored_ferror,
+    stored_fclose, stored_getc,  stored_ungetc, stored_fread,  stored_putc,
+    stored_fwrite, stored_fseek, stored_feof,   stored_ferror,
 };
 
 // Reads the next `count` bytes of the contents; reports why when they are not there.
@@ -187,8 +199,8 @@ static int check_bitmap(Contents &contents, const AssetSpec *expected) {
                       ASSET_FILE_NAME, index, least_width, least_height);
     }
     if (width > SCREEN_WIDTH || height > SCREEN_HEIGHT) {
-        return refuse("%s: object %d should be a bitmap of at most %d x %d pixels",
-                      ASSET_FILE_NAME, index, SCREEN_WIDTH, SCREEN_HEIGHT);
+        return refuse("%s: object %d should be a bitmap of at most %d x %d pixels", ASSET_FILE_NAME,
+                      index, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     const long pixels = static_cast<long>(width) * height;
     if (contents.size - BITMAP_HEADER_BYTES != pixels) {
@@ -321,8 +333,8 @@ static int check_object(PACKFILE *file, long count, int index) {
         return refuse("%s: object %d stores %ld bytes but announces %ld", ASSET_FILE_NAME, index,
                       stored, expanded);
     }
-    Contents contents = {file, index, expanded < 0 ? -expanded : expanded, stored, false,
-                         nullptr,   nullptr};
+    Contents contents = {file,    index,  expanded < 0 ? -expanded : expanded, stored, false,
+                         nullptr, nullptr};
     if (expanded < 0) {
         contents.packed = pack_fopen_vtable(&STORED_BYTES, &contents);
         if (contents.packed == nullptr) {
@@ -339,8 +351,7 @@ static int check_object(PACKFILE *file, long count, int index) {
 static int check_objects(PACKFILE *file) {
     long magic = 0;
     long count = 0;
-    if (!read_field(file, &magic) || magic != DAT_MAGIC || !read_field(file, &count) ||
-        count < 0) {
+    if (!read_field(file, &magic) || magic != DAT_MAGIC || !read_field(file, &count) || count < 0) {
         return refuse("%s is not a datafile", ASSET_FILE_NAME);
     }
     if (count < ASSET_COUNT) {

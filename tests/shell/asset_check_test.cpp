@@ -398,8 +398,9 @@ TEST_F(AssetFile, WhatIsNoDatafileIsRefused) {
     EXPECT_EQ(refused(), "stenvarda.dat is not a datafile");
 
     // The same junk where the first object should begin.
-    junk.replace(0, 12, big_endian(F_NOPACK_MAGIC, 4) + big_endian(DAT_MAGIC, 4) +
-                            big_endian(ASSET_COUNT, 4));
+    junk.replace(0, 12,
+                 big_endian(F_NOPACK_MAGIC, 4) + big_endian(DAT_MAGIC, 4) +
+                     big_endian(ASSET_COUNT, 4));
     junk.replace(12, 4, big_endian(DAT_ID('x', 'y', 'z', 'w'), 4));
     write_file(ASSET_FILE_NAME, junk);
     EXPECT_EQ(refused(), "stenvarda.dat: object 0 should be a bitmap");

@@ -3,7 +3,9 @@
 #include <allegro.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,11 @@ std::string read_file(const char *path) {
 }
 
 void write_file(const char *path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::FILE *file = std::fopen(path, "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        throw std::runtime_error(std::string("cannot write ") + path);
+    }
+    std::fclose(file);
 }
 
 std::string datafile_body(const char *path) {
@@ -78,28 +84,46 @@ Datafile parse_datafile(const std::string &body) {
 }
 
 std::string body_of(const Datafile &datafile) {
-    std::string body = big_endian(DAT_MAGIC, 4) + big_endian(datafile.count, 4);
+    size_t size = 8 + datafile.trailer.size();
+    for (const DatafileObject &object : datafile.objects) {
+        for (const std::string &property : object.properties) {
+            size += property.size();
+        }
+        size += 12 + object.data.size();
+    }
+    std::string body;
+    body.reserve(size);
+    body += big_endian(DAT_MAGIC, 4);
+    body += big_endian(datafile.count, 4);
     for (const DatafileObject &object : datafile.objects) {
         for (const std::string &property : object.properties) {
             body += property;
         }
-        body += big_endian(object.type, 4) + big_endian(object.stored, 4) +
-                big_endian(object.expanded, 4) + object.data;
+        body += big_endian(object.type, 4);
+        body += big_endian(object.stored, 4);
+        body += big_endian(object.expanded, 4);
+        body += object.data;
     }
-    return body + datafile.trailer;
+    body += datafile.trailer;
+    return body;
+}
+
+// Literal bytes only: each flags byte announces eight of them (allegro4-doc, packfile.txt). The
+// library's own packer searches for repeats and takes a hundred times longer.
+static std::string packed_as_literals(const std::string &body) {
+    std::string packed = big_endian(F_PACK_MAGIC, 4);
+    packed.reserve(4 + body.size() + body.size() / 8 + 1);
+    for (size_t at = 0; at < body.size(); at += 8) {
+        const size_t length = std::min<size_t>(8, body.size() - at);
+        packed += static_cast<char>((1 << length) - 1);
+        packed.append(body, at, length);
+    }
+    return packed;
 }
 
 void write_asset_file(const std::string &body, bool compress_whole) {
-    if (!compress_whole) {
-        write_file(ASSET_FILE_NAME, big_endian(F_NOPACK_MAGIC, 4) + body);
-        return;
-    }
-    PACKFILE *file = pack_fopen(ASSET_FILE_NAME, F_WRITE_PACKED);
-    if (file == nullptr) {
-        throw std::runtime_error("cannot write the asset file");
-    }
-    pack_fwrite(body.data(), static_cast<long>(body.size()), file);
-    pack_fclose(file);
+    write_file(ASSET_FILE_NAME,
+               compress_whole ? packed_as_literals(body) : big_endian(F_NOPACK_MAGIC, 4) + body);
 }
 
 DatafileObject bitmap_object(int width, int height) {
