@@ -69,7 +69,7 @@ class AssetCheck : public ::testing::TestWithParam<Case> {
     }
 
     static void write(Form form, const Datafile &datafile) {
-        write_asset_file(body_of(datafile), form == WHOLE);
+        write_asset_file(datafile, form == WHOLE);
     }
 
     static inline AssetDirectory *directory = nullptr;
@@ -309,7 +309,7 @@ TEST_F(AssetFile, BytesFlippedInCompressedDataAreCaught) {
     ASSERT_EQ(packed[0] & 0x03, 0x03) << "the depth is not stored as two literal bytes";
     ASSERT_EQ(packed[2], 8);
     packed[2] ^= 0x01;
-    write_asset_file(body_of(per_object), false);
+    write_asset_file(per_object, false);
     EXPECT_EQ(refused(), "stenvarda.dat: object 0 should be an 8-bit bitmap, not 9-bit");
 }
 

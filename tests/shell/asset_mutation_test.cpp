@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr unsigned SEED = 20261217;
 constexpr int COPIES_PER_LAYOUT = 1000;
 
 using Random = std::mt19937;
@@ -31,16 +31,18 @@ using Random = std::mt19937;
 enum Outcome { EITHER, REFUSED, LOADED, NOT_APPLICABLE };
 
 struct Layout {
+    unsigned seed;
     const char *name;
+    const char *test_name;
     const char *path;
     bool compressed_whole;
     bool objects_compressed;
 };
 
 const Layout LAYOUTS[] = {
-    {"plain", DATAFILE_PLAIN, false, false},
-    {"per-object", DATAFILE_PER_OBJECT, false, true},
-    {"whole-file", DATAFILE_WHOLE, true, false},
+    {20261217, "plain", "Plain", DATAFILE_PLAIN, false, false},
+    {20261218, "per-object compressed", "PerObjectCompressed", DATAFILE_PER_OBJECT, false, true},
+    {20261219, "whole-file compressed", "WholeFileCompressed", DATAFILE_WHOLE, true, false},
 };
 
 int pick(Random &random, int count) {
@@ -195,7 +197,9 @@ const Damage DAMAGES[] = {
      nullptr},
     {"objects swapped",
      [](Datafile &d, Random &random, const Layout &) {
-         std::swap(some_object(d, random), some_object(d, random));
+         DatafileObject &a = some_object(d, random);
+         DatafileObject &b = some_object(d, random);
+         std::swap(a, b);
          return EITHER;
      },
      nullptr},
@@ -310,65 +314,70 @@ struct Tally {
     int loaded = 0;
 };
 
-TEST(AssetMutation, EveryDamagedCopyIsRefusedOrLoadsWhatTheGameNeeds) {
+void PrintTo(const Layout &layout, std::ostream *out) {
+    *out << layout.name;
+}
+
+class AssetMutation : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(AssetMutation, EveryDamagedCopyIsRefusedOrLoadsWhatTheGameNeeds) {
+    const Layout &layout = GetParam();
     AssetDirectory directory;
-    Random random(SEED);
+    Random random(layout.seed);
+    const std::string original = read_file(layout.path);
+    const Datafile parsed = parse_datafile(datafile_body(layout.path));
     std::map<std::string, Tally> tallies;
-    int copies = 0;
     double slowest_ms = 0;
     std::string slowest;
 
-    for (const Layout &layout : LAYOUTS) {
-        const std::string original = read_file(layout.path);
-        const Datafile parsed = parse_datafile(datafile_body(layout.path));
-        for (int made = 0; made < COPIES_PER_LAYOUT;) {
-            const Damage &damage = DAMAGES[copies % std::size(DAMAGES)];
-            copies++;
-            Outcome expected = EITHER;
-            if (damage.to_bytes != nullptr) {
-                std::string bytes = original;
-                expected = damage.to_bytes(bytes, random, layout);
-                write_file(ASSET_FILE_NAME, bytes);
-            } else {
-                Datafile datafile = parsed;
-                expected = damage.to_datafile(datafile, random, layout);
-                if (expected == NOT_APPLICABLE) {
-                    continue;
-                }
-                write_asset_file(body_of(datafile), layout.compressed_whole);
+    // Reused from copy to copy, so that the sanitizers' allocator is not handed megabytes each
+    // time.
+    Datafile datafile;
+    std::string bytes;
+    for (int made = 0, tried = 0; made < COPIES_PER_LAYOUT; tried++) {
+        const Damage &damage = DAMAGES[tried % std::size(DAMAGES)];
+        Outcome expected = EITHER;
+        if (damage.to_bytes != nullptr) {
+            bytes.assign(original);
+            expected = damage.to_bytes(bytes, random, layout);
+            write_file(ASSET_FILE_NAME, bytes);
+        } else {
+            datafile = parsed;
+            expected = damage.to_datafile(datafile, random, layout);
+            if (expected == NOT_APPLICABLE) {
+                continue;
             }
-            made++;
-            const std::string what =
-                std::string(layout.name) + " copy " + std::to_string(copies) + ", " + damage.name;
+            write_asset_file(datafile, layout.compressed_whole);
+        }
+        made++;
+        const std::string what = "copy " + std::to_string(made) + ", " + damage.name;
 
-            const auto start = std::chrono::steady_clock::now();
-            const int usable = check_asset_file();
-            std::string fault;
-            if (usable) {
-                DATAFILE *loaded = load_datafile(ASSET_FILE_NAME);
-                fault =
-                    loaded == nullptr ? "the loader gave no datafile" : unlike_the_table(loaded);
-                if (loaded != nullptr) {
-                    unload_datafile(loaded);
-                }
+        const auto start = std::chrono::steady_clock::now();
+        const int usable = check_asset_file();
+        std::string fault;
+        if (usable) {
+            DATAFILE *loaded = load_datafile(ASSET_FILE_NAME);
+            fault = loaded == nullptr ? "the loader gave no datafile" : unlike_the_table(loaded);
+            if (loaded != nullptr) {
+                unload_datafile(loaded);
             }
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            if (ms > slowest_ms) {
-                slowest_ms = ms;
-                slowest = what;
-            }
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (ms > slowest_ms) {
+            slowest_ms = ms;
+            slowest = what;
+        }
 
-            Tally &tally = tallies[damage.name];
-            (usable ? tally.loaded : tally.refused)++;
-            EXPECT_EQ(fault, "") << what;
-            if (expected == REFUSED) {
-                EXPECT_EQ(usable, 0) << what << " was let through";
-            }
-            if (expected == LOADED) {
-                EXPECT_EQ(usable, 1) << what << " was refused: " << asset_problem;
-            }
+        Tally &tally = tallies[damage.name];
+        (usable ? tally.loaded : tally.refused)++;
+        EXPECT_EQ(fault, "") << what;
+        if (expected == REFUSED) {
+            EXPECT_EQ(usable, 0) << what << " was let through";
+        }
+        if (expected == LOADED) {
+            EXPECT_EQ(usable, 1) << what << " was refused: " << asset_problem;
         }
     }
 
@@ -379,8 +388,13 @@ TEST(AssetMutation, EveryDamagedCopyIsRefusedOrLoadsWhatTheGameNeeds) {
         refused += tally.refused;
         loaded += tally.loaded;
     }
-    std::printf("%d damaged copies: %d refused, %d loaded; slowest %.1f ms (%s)\n",
-                refused + loaded, refused, loaded, slowest_ms, slowest.c_str());
+    std::printf("%d damaged copies of the %s layout: %d refused, %d loaded; slowest %.1f ms (%s)\n",
+                refused + loaded, layout.name, refused, loaded, slowest_ms, slowest.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AssetMutation, ::testing::ValuesIn(LAYOUTS),
+                         [](const ::testing::TestParamInfo<Layout> &info) {
+                             return std::string(info.param.test_name);
+                         });
 
 } // namespace

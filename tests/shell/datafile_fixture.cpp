@@ -83,16 +83,7 @@ Datafile parse_datafile(const std::string &body) {
     return datafile;
 }
 
-std::string body_of(const Datafile &datafile) {
-    size_t size = 8 + datafile.trailer.size();
-    for (const DatafileObject &object : datafile.objects) {
-        for (const std::string &property : object.properties) {
-            size += property.size();
-        }
-        size += 12 + object.data.size();
-    }
-    std::string body;
-    body.reserve(size);
+static void append_body(const Datafile &datafile, std::string &body) {
     body += big_endian(DAT_MAGIC, 4);
     body += big_endian(datafile.count, 4);
     for (const DatafileObject &object : datafile.objects) {
@@ -105,25 +96,39 @@ std::string body_of(const Datafile &datafile) {
         body += object.data;
     }
     body += datafile.trailer;
+}
+
+std::string body_of(const Datafile &datafile) {
+    std::string body;
+    append_body(datafile, body);
     return body;
 }
 
 // Literal bytes only: each flags byte announces eight of them (allegro4-doc, packfile.txt). The
 // library's own packer searches for repeats and takes a hundred times longer.
-static std::string packed_as_literals(const std::string &body) {
-    std::string packed = big_endian(F_PACK_MAGIC, 4);
-    packed.reserve(4 + body.size() + body.size() / 8 + 1);
+static void pack_as_literals(const std::string &body, std::string &packed) {
+    packed += big_endian(F_PACK_MAGIC, 4);
     for (size_t at = 0; at < body.size(); at += 8) {
         const size_t length = std::min<size_t>(8, body.size() - at);
         packed += static_cast<char>((1 << length) - 1);
         packed.append(body, at, length);
     }
-    return packed;
 }
 
-void write_asset_file(const std::string &body, bool compress_whole) {
-    write_file(ASSET_FILE_NAME,
-               compress_whole ? packed_as_literals(body) : big_endian(F_NOPACK_MAGIC, 4) + body);
+void write_asset_file(const Datafile &datafile, bool compress_whole) {
+    // Thousands of copies pass through here; the buffers keep their memory from one to the next.
+    static std::string body;
+    static std::string file;
+    body.clear();
+    append_body(datafile, body);
+    file.clear();
+    if (compress_whole) {
+        pack_as_literals(body, file);
+    } else {
+        file += big_endian(F_NOPACK_MAGIC, 4);
+        file += body;
+    }
+    write_file(ASSET_FILE_NAME, file);
 }
 
 DatafileObject bitmap_object(int width, int height) {

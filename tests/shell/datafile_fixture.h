@@ -34,7 +34,7 @@ std::string body_of(const Datafile &datafile);
 
 // Writes `body` as "stenvarda.dat" in the working directory, the whole file compressed or not.
 // The compressed file holds literal bytes only; the library reads it as any other.
-void write_asset_file(const std::string &body, bool compress_whole);
+void write_asset_file(const Datafile &datafile, bool compress_whole);
 
 // An uncompressed 8-bit bitmap object of one colour.
 DatafileObject bitmap_object(int width, int height);
