@@ -64,6 +64,15 @@ struct Kind {
     return 0;
 }
 
+static int ends_inside(int index) {
+    return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+}
+
+static int does_not_expand(int index, long size) {
+    return refuse("%s: object %d does not expand to the %ld bytes it announces", ASSET_FILE_NAME,
+                  index, size);
+}
+
 // Reads one big-endian 32-bit field; 0 when the file ends first.
 static int read_field(PACKFILE *file, long *value) {
     unsigned char bytes[4];
@@ -72,18 +81,6 @@ static int read_field(PACKFILE *file, long *value) {
     }
     *value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 |
                                   bytes[2] << 8 | bytes[3]);
-    return 1;
-}
-
-static int skip_bytes(PACKFILE *file, long count) {
-    char scratch[4096];
-    while (count > 0) {
-        const long part = count < static_cast<long>(sizeof scratch) ? count : sizeof scratch;
-        if (pack_fread(scratch, part, file) != part) {
-            return 0;
-        }
-        count -= part;
-    }
     return 1;
 }
 
@@ -152,11 +149,8 @@ static int take(Contents &contents, unsigned char *bytes, long count) {
     if (got == count) {
         return 1;
     }
-    if (contents.file_ended) {
-        return refuse("%s ends inside object %d", ASSET_FILE_NAME, contents.index);
-    }
-    return refuse("%s: object %d does not expand to the %ld bytes it announces", ASSET_FILE_NAME,
-                  contents.index, contents.size);
+    return contents.file_ended ? ends_inside(contents.index)
+                               : does_not_expand(contents.index, contents.size);
 }
 
 static int skip(Contents &contents, long count) {
@@ -187,13 +181,13 @@ static int check_bitmap(Contents &contents, const AssetSpec *expected) {
     const int depth = field_16(header);
     const int width = field_16(header + 2);
     const int height = field_16(header + 4);
-    // Anything smaller would leave part of a screen undrawn or be read outside its pixels.
-    const int least_width = expected != nullptr ? expected->width : 1;
-    const int least_height = expected != nullptr ? expected->height : 1;
     if (depth != BITMAP_DEPTH) {
         return refuse("%s: object %d should be an 8-bit bitmap, not %d-bit", ASSET_FILE_NAME, index,
                       depth);
     }
+    // Anything smaller would leave part of a screen undrawn or be read outside its pixels.
+    const int least_width = expected != nullptr ? expected->width : 1;
+    const int least_height = expected != nullptr ? expected->height : 1;
     if (width < least_width || height < least_height) {
         return refuse("%s: object %d should be a bitmap of at least %d x %d pixels",
                       ASSET_FILE_NAME, index, least_width, least_height);
@@ -262,26 +256,28 @@ static const char *expected_kind_name(int index) {
     return "bitmap or a palette";
 }
 
+static bool printable_id(long id) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const int c = (id >> shift) & 0xff;
+        if (c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The loader keeps a property's text as it is, so only its framing matters.
 static int check_property(PACKFILE *file, int index) {
     long type = 0;
     long length = 0;
     if (!read_field(file, &type) || !read_field(file, &length)) {
-        return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+        return ends_inside(index);
     }
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const int c = (type >> shift) & 0xff;
-        if (c < ' ' || c > '~') {
-            return refuse("%s: object %d has a damaged property", ASSET_FILE_NAME, index);
-        }
-    }
-    if (length < 0) {
+    if (!printable_id(type) || length < 0) {
         return refuse("%s: object %d has a damaged property", ASSET_FILE_NAME, index);
     }
-    if (!skip_bytes(file, length)) {
-        return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
-    }
-    return 1;
+    Contents text = {file, index, length, length, false, nullptr, nullptr};
+    return skip(text, length);
 }
 
 static int check_contents(Contents &contents, const Kind &kind) {
@@ -289,15 +285,15 @@ static int check_contents(Contents &contents, const Kind &kind) {
         return kind.check(contents, expected_at(contents.index));
     }
     contents.unpack = create_lzss_unpack_data();
-    int usable = contents.unpack != nullptr && kind.check(contents, expected_at(contents.index));
+    if (contents.unpack == nullptr) {
+        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    }
+    int usable = kind.check(contents, expected_at(contents.index));
     // The loader stops decoding at the expanded size and takes the next object from there.
     if (usable && contents.stored_left != 0) {
-        usable = refuse("%s: object %d does not expand to the %ld bytes it announces",
-                        ASSET_FILE_NAME, contents.index, contents.size);
+        usable = does_not_expand(contents.index, contents.size);
     }
-    if (contents.unpack != nullptr) {
-        free_lzss_unpack_data(contents.unpack);
-    }
+    free_lzss_unpack_data(contents.unpack);
     return usable;
 }
 
@@ -309,14 +305,14 @@ static int check_object(PACKFILE *file, long count, int index) {
     pack_ungetc(first, file);
     long type = 0;
     if (!read_field(file, &type)) {
-        return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+        return ends_inside(index);
     }
     while (type == DAT_PROPERTY) {
         if (!check_property(file, index)) {
             return 0;
         }
         if (!read_field(file, &type)) {
-            return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+            return ends_inside(index);
         }
     }
     const Kind *kind = kind_of(type, index);
@@ -327,7 +323,7 @@ static int check_object(PACKFILE *file, long count, int index) {
     long stored = 0;
     long expanded = 0;
     if (!read_field(file, &stored) || !read_field(file, &expanded)) {
-        return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+        return ends_inside(index);
     }
     if (stored < 0 || (expanded >= 0 && stored != expanded)) {
         return refuse("%s: object %d stores %ld bytes but announces %ld", ASSET_FILE_NAME, index,
