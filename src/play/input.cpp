@@ -7,7 +7,6 @@
 #include "presses.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
-#include "screen_layout.h"
 
 namespace {
 struct SteeringKey {
@@ -64,22 +63,5 @@ void note_mouse_event(int flags) {
 void wait_for_esc_release() {
     while (key[KEY_ESC]) {
         rest(1);
-    }
-}
-
-void save_screenshot() {
-    PALETTE palette;
-    get_palette(palette);
-    BITMAP *view = create_sub_bitmap(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    bool saved = false;
-    if (view != nullptr) {
-        saved = save_bitmap(SCREENSHOT_FILE_NAME, view, palette) == 0;
-        destroy_bitmap(view);
-    }
-    if (saved) {
-        set_text_line(notice_line, "dumped screenshot");
-    } else {
-        set_text_line(notice_line, "screenshot failed");
-        log_line("could not write screenshot.bmp");
     }
 }

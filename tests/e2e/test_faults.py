@@ -18,7 +18,7 @@ def unpacked_objects(datafile):
     with tempfile.TemporaryDirectory() as scratch:
         copy = os.path.join(scratch, "copy.dat")
         shutil.copy(datafile, copy)
-        subprocess.run(["dat", "-n0", "-c0", copy], check=True, capture_output=True)
+        subprocess.run(["dat", "-n0", "-s2", "-c0", copy], check=True, capture_output=True)
         with open(copy, "rb") as file:
             data = file.read()
     if data[:8] != b"slh.ALL.":
@@ -36,9 +36,11 @@ def unpacked_objects(datafile):
     return objects
 
 
-def write_datafile(path, objects):
+def write_datafile(path, objects, count=None):
+    """A plain datafile of the objects, announcing `count` of them, by default as many."""
+    count = len(objects) if count is None else count
     with open(path, "wb") as file:
-        file.write(b"slh.ALL." + struct.pack(">i", len(objects)) + b"".join(objects))
+        file.write(b"slh.ALL." + struct.pack(">i", count) + b"".join(objects))
 
 
 class StartupFaults(unittest.TestCase):
@@ -51,9 +53,9 @@ class StartupFaults(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def datafile(self, name, objects):
+    def datafile(self, name, objects, count=None):
         path = os.path.join(self.scratch, name)
-        write_datafile(path, objects)
+        write_datafile(path, objects, count)
         return path
 
     def reported(self, game):
@@ -62,16 +64,26 @@ class StartupFaults(unittest.TestCase):
         return command.partition(" -center ")[2].strip(), game.finish()
 
     def test_datafile_faults_are_reported_with_the_object_and_what_it_should_be(self):
-        with open(harness.DATAFILE, "rb") as file:
-            packed = file.read()
-        truncated = os.path.join(self.scratch, "truncated.dat")
-        with open(truncated, "wb") as file:
-            file.write(packed[: len(packed) // 2])
+        # Object 3 is the 87 x 30 lit button of menu entry 6: type, stored size, expanded size,
+        # then depth, width and height in 16 bits each and its 2610 pixels.
+        button = self.objects[3]
+        cut_in_button = self.objects[:3] + [button[: len(button) // 2]]
+        expanded_one_less = list(self.objects)
+        expanded_one_less[3] = button[:8] + struct.pack(">i", 2615) + button[12:]
+        four_bit = list(self.objects)
+        four_bit[3] = button[:12] + struct.pack(">h", 4) + button[14:]
+        palette = self.objects[15]
+        short_palette = list(self.objects)
+        short_palette[15] = palette[:4] + struct.pack(">ii", 768, 768) + palette[12:12 + 768]
         bitmap_for_palette = list(self.objects)
         bitmap_for_palette[15] = self.objects[1]
         cases = [
             ("no datafile", "", NOT_LOADED),
-            ("truncated", truncated, NOT_LOADED),
+            (
+                "truncated",
+                self.datafile("truncated.dat", cut_in_button, count=len(self.objects)),
+                "stenvarda.dat ends inside object 3",
+            ),
             (
                 "20 objects",
                 self.datafile("twenty.dat", self.objects[:20]),
@@ -81,6 +93,21 @@ class StartupFaults(unittest.TestCase):
                 "object 15 a bitmap",
                 self.datafile("bitmap15.dat", bitmap_for_palette),
                 "stenvarda.dat: object 15 should be a palette",
+            ),
+            (
+                "expanded size one less",
+                self.datafile("expanded.dat", expanded_one_less),
+                "stenvarda.dat: object 3 stores 2616 bytes but announces 2615",
+            ),
+            (
+                "4-bit bitmap",
+                self.datafile("depth.dat", four_bit),
+                "stenvarda.dat: object 3 should be an 8-bit bitmap, not 4-bit",
+            ),
+            (
+                "palette of 768 bytes",
+                self.datafile("palette.dat", short_palette),
+                "stenvarda.dat: object 15 should be a palette of 1024 bytes, not 768",
             ),
         ]
         for name, datafile, report in cases:

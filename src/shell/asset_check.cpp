@@ -1,0 +1,390 @@
+#include "asset_check.h"
+
+#include <allegro.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "asset_table.h"
+#include "play/screen_layout.h"
+
+// The datafile format (allegro4-doc, datafile.txt), after the packfile magic that pack_fopen
+// takes care of, expanding the whole file if it is compressed:
+//   "ALL." | object count | objects
+//   object   = property* | type | stored size | expanded size | stored bytes
+//   property = "prop" | property type | text length | text
+// An expanded size below 0 means the stored bytes are LZSS data that expand to -size bytes.
+// All numbers are big-endian, 32 bits, except inside the objects' contents.
+//
+// The library's loader trusts all of it. What it reads for the two kinds the game uses:
+//   bitmap   = depth | width | height (16 bits each) | width x height bytes at depth 8
+//   palette  = 256 x (red, green, blue, padding), colours 0..63
+// and it reads an object's contents by its expanded size alone, so a stored size that does not
+// match puts it out of step with the rest of the file.
+
+char asset_problem[ASSET_PROBLEM_SIZE] = "";
+
+constexpr int BITMAP_HEADER_BYTES = 6;
+constexpr int BITMAP_DEPTH = 8;
+constexpr int PALETTE_BYTES = PAL_SIZE * 4;
+constexpr int COLOUR_MAX = 63;
+
+namespace {
+
+// One object's contents as the loader reads them: the stored bytes as they are, or expanded by
+// the library's LZSS decoder.
+struct Contents {
+    PACKFILE *file;
+    int index;
+    long size;        // expanded
+    long stored_left; // stored bytes not yet read
+    bool file_ended;
+    PACKFILE *packed; // the stored bytes as a file for the decoder; null when not compressed
+    LZSS_UNPACK_DATA *unpack;
+};
+
+struct Kind {
+    int kind;
+    long type;
+    const char *name;
+    // Reads and checks the contents; `expected` is null past the asset table.
+    int (*check)(Contents &contents, const AssetSpec *expected);
+};
+
+} // namespace
+
+[[gnu::format(printf, 1, 2)]] static int refuse(const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(asset_problem, sizeof asset_problem, format, arguments);
+    va_end(arguments);
+    return 0;
+}
+
+static int ends_inside(int index) {
+    return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+}
+
+static int does_not_expand(int index, long size) {
+    return refuse("%s: object %d does not expand to the %ld bytes it announces", ASSET_FILE_NAME,
+                  index, size);
+}
+
+// Reads one big-endian 32-bit field; 0 when the file ends first.
+static int read_field(PACKFILE *file, long *value) {
+    unsigned char bytes[4];
+    if (pack_fread(bytes, 4, file) != 4) {
+        return 0;
+    }
+    *value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 |
+                                  bytes[2] << 8 | bytes[3]);
+    return 1;
+}
+
+// The decoder reads the stored bytes through a packfile that ends where the object does.
+static int stored_getc(void *userdata) {
+    Contents &contents = *static_cast<Contents *>(userdata);
+    if (contents.stored_left == 0) {
+        return EOF;
+    }
+    const int c = pack_getc(contents.file);
+    if (c == EOF) {
+        contents.file_ended = true;
+        return EOF;
+    }
+    contents.stored_left--;
+    return c;
+}
+
+static long stored_fread(void *p, long n, void *userdata) {
+    long got = 0;
+    for (int c; got < n && (c = stored_getc(userdata)) != EOF; got++) {
+        static_cast<unsigned char *>(p)[got] = static_cast<unsigned char>(c);
+    }
+    return got;
+}
+
+static int stored_feof(void *userdata) {
+    const Contents &contents = *static_cast<Contents *>(userdata);
+    return contents.stored_left == 0 || contents.file_ended;
+}
+
+static int stored_ungetc(int, void *) {
+    return EOF;
+}
+static int stored_putc(int, void *) {
+    return EOF;
+}
+static long stored_fwrite(const void *, long, void *) {
+    return 0;
+}
+static int stored_fseek(void *, int) {
+    return -1;
+}
+static int stored_ferror(void *) {
+    return 0;
+}
+static int stored_fclose(void *) {
+    return 0;
+}
+
+static const PACKFILE_VTABLE STORED_BYTES = {
+    stored_fclose, stored_getc,  stored_ungetc, stored_fread,  stored_putc,
+    stored_fwrite, stored_fseek, stored_feof,   stored_ferror,
+};
+
+// Reads the next `count` bytes of the contents; reports why when they are not there.
+static int take(Contents &contents, unsigned char *bytes, long count) {
+    long got = 0;
+    if (contents.packed == nullptr) {
+        got = pack_fread(bytes, count, contents.file);
+        contents.stored_left -= got;
+        contents.file_ended = got < count;
+    } else {
+        got = lzss_read(contents.packed, contents.unpack, static_cast<int>(count), bytes);
+    }
+    if (got == count) {
+        return 1;
+    }
+    return contents.file_ended ? ends_inside(contents.index)
+                               : does_not_expand(contents.index, contents.size);
+}
+
+static int skip(Contents &contents, long count) {
+    unsigned char scratch[4096];
+    while (count > 0) {
+        const long part = count < static_cast<long>(sizeof scratch) ? count : sizeof scratch;
+        if (!take(contents, scratch, part)) {
+            return 0;
+        }
+        count -= part;
+    }
+    return 1;
+}
+
+static int field_16(const unsigned char *bytes) {
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]));
+}
+
+static int check_bitmap(Contents &contents, const AssetSpec *expected) {
+    const int index = contents.index;
+    if (contents.size < BITMAP_HEADER_BYTES) {
+        return refuse("%s: object %d is too short for a bitmap", ASSET_FILE_NAME, index);
+    }
+    unsigned char header[BITMAP_HEADER_BYTES];
+    if (!take(contents, header, sizeof header)) {
+        return 0;
+    }
+    const int depth = field_16(header);
+    const int width = field_16(header + 2);
+    const int height = field_16(header + 4);
+    if (depth != BITMAP_DEPTH) {
+        return refuse("%s: object %d should be an 8-bit bitmap, not %d-bit", ASSET_FILE_NAME, index,
+                      depth);
+    }
+    // Anything smaller would leave part of a screen undrawn or be read outside its pixels.
+    const int least_width = expected != nullptr ? expected->width : 1;
+    const int least_height = expected != nullptr ? expected->height : 1;
+    if (width < least_width || height < least_height) {
+        return refuse("%s: object %d should be a bitmap of at least %d x %d pixels",
+                      ASSET_FILE_NAME, index, least_width, least_height);
+    }
+    if (width > SCREEN_WIDTH || height > SCREEN_HEIGHT) {
+        return refuse("%s: object %d should be a bitmap of at most %d x %d pixels", ASSET_FILE_NAME,
+                      index, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    const long pixels = static_cast<long>(width) * height;
+    if (contents.size - BITMAP_HEADER_BYTES != pixels) {
+        return refuse("%s: object %d has %ld bytes of pixels where %d x %d needs %ld",
+                      ASSET_FILE_NAME, index, contents.size - BITMAP_HEADER_BYTES, width, height,
+                      pixels);
+    }
+    return skip(contents, pixels);
+}
+
+static int check_palette(Contents &contents, const AssetSpec *) {
+    if (contents.size != PALETTE_BYTES) {
+        return refuse("%s: object %d should be a palette of %d bytes, not %ld", ASSET_FILE_NAME,
+                      contents.index, PALETTE_BYTES, contents.size);
+    }
+    unsigned char colours[PALETTE_BYTES];
+    if (!take(contents, colours, sizeof colours)) {
+        return 0;
+    }
+    // The library scales colours through 64-entry tables; the fourth byte is padding.
+    for (int i = 0; i < PALETTE_BYTES; i++) {
+        if (i % 4 != 3 && colours[i] > COLOUR_MAX) {
+            return refuse("%s: object %d has a colour above %d", ASSET_FILE_NAME, contents.index,
+                          COLOUR_MAX);
+        }
+    }
+    return 1;
+}
+
+// The only kinds the game reads; the loader would build anything else it meets, nested
+// datafiles, fonts and samples included.
+static const Kind KINDS[] = {
+    {ASSET_KIND_BITMAP, DAT_BITMAP, "bitmap", check_bitmap},
+    {ASSET_KIND_PALETTE, DAT_PALETTE, "palette", check_palette},
+};
+
+static const AssetSpec *expected_at(int index) {
+    return index < ASSET_COUNT ? &ASSET_TABLE[index] : nullptr;
+}
+
+// Past the asset table any kind the game knows serves.
+static const Kind *kind_of(long type, int index) {
+    const AssetSpec *expected = expected_at(index);
+    for (const Kind &kind : KINDS) {
+        if (kind.type == type && (expected == nullptr || expected->kind == kind.kind)) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+static const char *expected_kind_name(int index) {
+    const AssetSpec *expected = expected_at(index);
+    for (const Kind &kind : KINDS) {
+        if (expected != nullptr && expected->kind == kind.kind) {
+            return kind.name;
+        }
+    }
+    return "bitmap or a palette";
+}
+
+static bool printable_id(long id) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const int c = (id >> shift) & 0xff;
+        if (c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The loader keeps a property's text as it is, so only its framing matters.
+static int check_property(PACKFILE *file, int index) {
+    long type = 0;
+    long length = 0;
+    if (!read_field(file, &type) || !read_field(file, &length)) {
+        return ends_inside(index);
+    }
+    if (!printable_id(type) || length < 0) {
+        return refuse("%s: object %d has a damaged property", ASSET_FILE_NAME, index);
+    }
+    Contents text = {file, index, length, length, false, nullptr, nullptr};
+    return skip(text, length);
+}
+
+static int check_contents(Contents &contents, const Kind &kind) {
+    if (contents.packed == nullptr) {
+        return kind.check(contents, expected_at(contents.index));
+    }
+    contents.unpack = create_lzss_unpack_data();
+    if (contents.unpack == nullptr) {
+        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    }
+    int usable = kind.check(contents, expected_at(contents.index));
+    // The loader stops decoding at the expanded size and takes the next object from there.
+    if (usable && contents.stored_left != 0) {
+        usable = does_not_expand(contents.index, contents.size);
+    }
+    free_lzss_unpack_data(contents.unpack);
+    return usable;
+}
+
+static int check_object(PACKFILE *file, long count, int index) {
+    const int first = pack_getc(file);
+    if (first == EOF) {
+        return refuse("%s announces %ld objects but ends after %d", ASSET_FILE_NAME, count, index);
+    }
+    pack_ungetc(first, file);
+    long type = 0;
+    if (!read_field(file, &type)) {
+        return ends_inside(index);
+    }
+    while (type == DAT_PROPERTY) {
+        if (!check_property(file, index)) {
+            return 0;
+        }
+        if (!read_field(file, &type)) {
+            return ends_inside(index);
+        }
+    }
+    const Kind *kind = kind_of(type, index);
+    if (kind == nullptr) {
+        return refuse("%s: object %d should be a %s", ASSET_FILE_NAME, index,
+                      expected_kind_name(index));
+    }
+    long stored = 0;
+    long expanded = 0;
+    if (!read_field(file, &stored) || !read_field(file, &expanded)) {
+        return ends_inside(index);
+    }
+    if (stored < 0 || (expanded >= 0 && stored != expanded)) {
+        return refuse("%s: object %d stores %ld bytes but announces %ld", ASSET_FILE_NAME, index,
+                      stored, expanded);
+    }
+    Contents contents = {file,    index,  expanded < 0 ? -expanded : expanded, stored, false,
+                         nullptr, nullptr};
+    if (expanded < 0) {
+        contents.packed = pack_fopen_vtable(&STORED_BYTES, &contents);
+        if (contents.packed == nullptr) {
+            return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        }
+    }
+    const int usable = check_contents(contents, *kind);
+    if (contents.packed != nullptr) {
+        pack_fclose(contents.packed);
+    }
+    return usable;
+}
+
+static int check_objects(PACKFILE *file) {
+    long magic = 0;
+    long count = 0;
+    if (!read_field(file, &magic) || magic != DAT_MAGIC || !read_field(file, &count) || count < 0) {
+        return refuse("%s is not a datafile", ASSET_FILE_NAME);
+    }
+    if (count < ASSET_COUNT) {
+        return refuse("%s has only %ld objects: object %ld should be a %s", ASSET_FILE_NAME, count,
+                      count, expected_kind_name(static_cast<int>(count)));
+    }
+    for (int index = 0; index < count; index++) {
+        if (!check_object(file, count, index)) {
+            return 0;
+        }
+    }
+    // The loader stops after the last object, so more means the count or a size is wrong.
+    if (pack_getc(file) != EOF) {
+        return refuse("%s goes on after its last object", ASSET_FILE_NAME);
+    }
+    return 1;
+}
+
+int check_asset_file() {
+    // Opening a named pipe would wait for a writer; a directory opens but cannot be read.
+    struct stat status;
+    if (stat(ASSET_FILE_NAME, &status) != 0) {
+        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return refuse("%s is not a regular file", ASSET_FILE_NAME);
+    }
+    *allegro_errno = 0;
+    PACKFILE *file = pack_fopen(ASSET_FILE_NAME, F_READ_PACKED);
+    if (file == nullptr) {
+        // The library reports a file that starts with neither of its packfile magics as EDOM.
+        if (*allegro_errno == EDOM) {
+            return refuse("%s is not a datafile", ASSET_FILE_NAME);
+        }
+        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    }
+    const int usable = check_objects(file);
+    pack_fclose(file);
+    return usable;
+}
