@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -22,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<unsigned char> read_file(const char *name) {
-    std::ifstream file(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> log_lines() {
     std::ifstream file(LOG_FILE_NAME);
     std::vector<std::string> lines;
@@ -34,14 +28,6 @@ std::vector<std::string> log_lines() {
         lines.push_back(line);
     }
     return lines;
-}
-
-int little_endian(const std::vector<unsigned char> &bytes, size_t at, int size) {
-    int value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value * 256 + bytes[at + i];
-    }
-    return value;
 }
 
 // The library's mouse state follows the X pointer, so buttons are pressed with xdotool and the
@@ -188,57 +174,6 @@ TEST_F(Input, EachPressOfTheLeftButtonIsOneClick) {
     ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
     ASSERT_TRUE(wait_for([] { return (mouse_b & 1) == 0; }));
     EXPECT_EQ(clicks_polled(), Clicks{});
-}
-
-TEST_F(Input, ScreenshotIsThe8BitScreenWithItsPalette) {
-    PALETTE palette;
-    for (int i = 0; i < PAL_SIZE; ++i) {
-        palette[i].r = i % 64;
-        palette[i].g = (i / 4) % 64;
-        palette[i].b = 63 - i % 64;
-    }
-    set_palette(palette);
-    clear_to_color(screen, 3);
-    putpixel(screen, 10, 20, 200);
-
-    save_screenshot();
-    EXPECT_STREQ(notice_line, "dumped screenshot");
-    const std::vector<unsigned char> bmp = read_file(SCREENSHOT_FILE_NAME);
-    ASSERT_GE(bmp.size(), 54u);
-    EXPECT_EQ(bmp[0], 'B');
-    EXPECT_EQ(bmp[1], 'M');
-    EXPECT_EQ(little_endian(bmp, 18, 4), SCREEN_WIDTH);
-    EXPECT_EQ(little_endian(bmp, 22, 4), SCREEN_HEIGHT);
-    EXPECT_EQ(little_endian(bmp, 28, 2), 8);
-    EXPECT_EQ(little_endian(bmp, 30, 4), 0) << "uncompressed";
-
-    const size_t pixels = little_endian(bmp, 10, 4);
-    ASSERT_EQ(bmp.size(), pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
-    // Rows are stored bottom-up.
-    const size_t row_20 = pixels + (SCREEN_HEIGHT - 1 - 20) * SCREEN_WIDTH;
-    EXPECT_EQ(bmp[row_20 + 10], 200);
-    EXPECT_EQ(bmp[row_20 + 11], 3);
-    EXPECT_EQ(bmp[pixels], 3);
-
-    // Palette entries are blue, green, red, 0, scaled by the library from 0..63 to 0..255.
-    const size_t entry = 54 + 4 * 200;
-    EXPECT_EQ(bmp[entry], _rgb_scale_6[palette[200].b]);
-    EXPECT_EQ(bmp[entry + 1], _rgb_scale_6[palette[200].g]);
-    EXPECT_EQ(bmp[entry + 2], _rgb_scale_6[palette[200].r]);
-}
-
-TEST_F(Input, UnwritableScreenshotIsReportedNotClaimed) {
-    set_text_line(notice_line, "dumped screenshot");
-    // Root ignores directory permissions; a directory in the file's place stops it too.
-    fs::create_directory(SCREENSHOT_FILE_NAME);
-
-    save_screenshot();
-
-    EXPECT_STREQ(notice_line, "screenshot failed");
-    EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
-    // Only the log was written: nothing under the blocked name, no picture elsewhere.
-    EXPECT_TRUE(fs::is_empty(SCREENSHOT_FILE_NAME));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// A screenshot that cannot be written whole keeps the last good one.
+// The screenshot file: what it holds, and that a failed save never costs the last good one.
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -34,6 +34,18 @@ constexpr size_t WHOLE_SCREENSHOT = 14 + 40 + 256 * 4 + SCREEN_WIDTH * SCREEN_HE
 std::string read_file(const char *name) {
     std::ifstream file(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int byte(const std::string &bytes, size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+int little_endian(const std::string &bytes, size_t at, int size) {
+    int value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value * 256 + byte(bytes, at + i);
+    }
+    return value;
 }
 
 std::vector<std::string> log_lines() {
@@ -99,15 +111,21 @@ const Shortage SHORTAGES[] = {
      }},
 };
 
-class Screenshot : public testing::TestWithParam<Shortage> {
-  protected:
-    static void SetUpTestSuite() {
+// One screen for every suite: the library starts once per process.
+class Library : public testing::Environment {
+  public:
+    void SetUp() override {
         ASSERT_EQ(allegro_init(), 0);
         set_color_depth(8);
         ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
             << allegro_error;
     }
+};
 
+const testing::Environment *const library = testing::AddGlobalTestEnvironment(new Library);
+
+class ScreenshotFile : public testing::Test {
+  protected:
     void SetUp() override {
         home_ = fs::current_path();
         char pattern[] = "/tmp/screenshot-XXXXXX";
@@ -126,6 +144,59 @@ class Screenshot : public testing::TestWithParam<Shortage> {
     fs::path home_;
     fs::path directory_;
 };
+
+class Screenshot : public ScreenshotFile, public testing::WithParamInterface<Shortage> {};
+
+TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
+    PALETTE palette;
+    for (int i = 0; i < PAL_SIZE; ++i) {
+        palette[i].r = i % 64;
+        palette[i].g = (i / 4) % 64;
+        palette[i].b = 63 - i % 64;
+    }
+    set_palette(palette);
+    clear_to_color(screen, 3);
+    putpixel(screen, 10, 20, 200);
+
+    save_screenshot();
+    EXPECT_STREQ(notice_line, "dumped screenshot");
+    const std::string bmp = read_file(SCREENSHOT_FILE_NAME);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(little_endian(bmp, 18, 4), SCREEN_WIDTH);
+    EXPECT_EQ(little_endian(bmp, 22, 4), SCREEN_HEIGHT);
+    EXPECT_EQ(little_endian(bmp, 28, 2), 8);
+    EXPECT_EQ(little_endian(bmp, 30, 4), 0) << "uncompressed";
+
+    const size_t pixels = little_endian(bmp, 10, 4);
+    ASSERT_EQ(bmp.size(), pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
+    // Rows are stored bottom-up.
+    const size_t row_20 = pixels + (SCREEN_HEIGHT - 1 - 20) * SCREEN_WIDTH;
+    EXPECT_EQ(byte(bmp, row_20 + 10), 200);
+    EXPECT_EQ(byte(bmp, row_20 + 11), 3);
+    EXPECT_EQ(byte(bmp, pixels), 3);
+
+    // Palette entries are blue, green, red, 0, scaled by the library from 0..63 to 0..255.
+    const size_t entry = 54 + 4 * 200;
+    EXPECT_EQ(byte(bmp, entry), _rgb_scale_6[palette[200].b]);
+    EXPECT_EQ(byte(bmp, entry + 1), _rgb_scale_6[palette[200].g]);
+    EXPECT_EQ(byte(bmp, entry + 2), _rgb_scale_6[palette[200].r]);
+}
+
+TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
+    set_text_line(notice_line, "dumped screenshot");
+    // Root ignores directory permissions; a directory in the file's place stops it too.
+    fs::create_directory(SCREENSHOT_FILE_NAME);
+
+    save_screenshot();
+
+    EXPECT_STREQ(notice_line, "screenshot failed");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
+    // Only the log was written: nothing under the blocked name, no picture elsewhere.
+    EXPECT_TRUE(fs::is_empty(SCREENSHOT_FILE_NAME));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
 
 TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
     clear_to_color(screen, 3);
