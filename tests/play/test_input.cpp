@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "clicks_polled.h"
 #include "play/input.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -146,22 +147,8 @@ TEST_F(Input, ActionKeysAndTheCleanPoll) {
     EXPECT_EQ(second_swarm[SWARM_SIZE - 1].y, SECOND_ORIGIN_Y);
 }
 
-// One poll after another, until one finds no click.
-std::vector<std::pair<int, int>> clicks_polled() {
-    std::vector<std::pair<int, int>> clicks;
-    for (int poll = 0; poll < 4; ++poll) {
-        click_pending = 0;
-        poll_input();
-        if (click_pending == 0) {
-            break;
-        }
-        clicks.emplace_back(click_x, click_y);
-    }
-    return clicks;
-}
-
 TEST_F(Input, EachPressOfTheLeftButtonIsOneClick) {
-    using Clicks = std::vector<std::pair<int, int>>;
+    using Clicks = std::vector<Point>;
     const unsigned before = button_presses.load();
     ASSERT_EQ(std::system("xdotool mousemove 100 120 click 1"), 0);
     ASSERT_TRUE(wait_for([&] { return button_presses.load() != before && (mouse_b & 1) == 0; }));

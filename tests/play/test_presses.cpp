@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "clicks_polled.h"
 #include "play/input.h"
 #include "play/play_state.h"
 #include "play/presses.h"
@@ -11,8 +12,6 @@
 // The mouse callback is fed the events the library would send, and polls are made in between as
 // the play loop makes them: no driver, no display and no timing.
 namespace {
-
-using Point = std::pair<int, int>;
 
 void press_at(int x, int y) {
     mouse_x = x;
@@ -28,20 +27,6 @@ void move_to(int x, int y) {
 
 void release() {
     note_mouse_event(MOUSE_FLAG_LEFT_UP);
-}
-
-// The clicks that successive polls hand to the selection rules, until a poll finds none.
-std::vector<Point> clicks_polled() {
-    std::vector<Point> clicks;
-    for (int poll = 0; poll <= PRESS_QUEUE_SIZE + 1; ++poll) {
-        click_pending = 0;
-        poll_input();
-        if (click_pending == 0) {
-            break;
-        }
-        clicks.emplace_back(click_x, click_y);
-    }
-    return clicks;
 }
 
 class Presses : public testing::Test {
