@@ -224,18 +224,28 @@ static int check_palette(Contents &contents, const AssetSpec *) {
     return 1;
 }
 
-// The only kinds the game reads; the loader would build anything else it meets, nested
-// datafiles, fonts and samples included.
+// The library's datafile tools add their own info object to the files they write, so a file a
+// player has edited with them keeps one past the table; the loader keeps its bytes as they are.
+static int check_info(Contents &contents, const AssetSpec *) {
+    return skip(contents, contents.size);
+}
+
+constexpr int NOT_IN_THE_TABLE = -1;
+constexpr long DAT_INFO = DAT_ID('i', 'n', 'f', 'o');
+
+// The kinds the game reads, and the tools' info; the loader would build anything else it meets,
+// nested datafiles, fonts and samples included.
 static const Kind KINDS[] = {
     {ASSET_KIND_BITMAP, DAT_BITMAP, "bitmap", check_bitmap},
     {ASSET_KIND_PALETTE, DAT_PALETTE, "palette", check_palette},
+    {NOT_IN_THE_TABLE, DAT_INFO, "info", check_info},
 };
 
 static const AssetSpec *expected_at(int index) {
     return index < ASSET_COUNT ? &ASSET_TABLE[index] : nullptr;
 }
 
-// Past the asset table any kind the game knows serves.
+// Past the asset table any of these kinds serves.
 static const Kind *kind_of(long type, int index) {
     const AssetSpec *expected = expected_at(index);
     for (const Kind &kind : KINDS) {

@@ -40,6 +40,9 @@ void set_sizes(DatafileObject &object, int32_t size) {
     object.expanded = size;
 }
 
+// The object the library's datafile tools add to the files they write.
+constexpr int32_t TOOLS_INFO = DAT_ID('i', 'n', 'f', 'o');
+
 DatafileObject font_object() {
     return {{}, DAT_FONT, 2, 2, big_endian(0, 2)};
 }
@@ -124,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
              [](Datafile &d) { append(d, d.objects[ASSET_PALETTE]); }, ""},
         Case{"ExtraBitmapAfterTheTable", WHOLE, [](Datafile &d) { append(d, bitmap_object(9, 7)); },
              ""},
+        Case{"ToolsInfoAfterTheTable", PER_OBJECT,
+             [](Datafile &d) { append(d, {{}, TOOLS_INFO, 4, 4, "abcd"}); }, ""},
+        Case{"ToolsInfoWhereBitmapBelongs", PLAIN,
+             [](Datafile &d) { d.objects[BUTTON].type = TOOLS_INFO; },
+             problem_at(3, "should be a bitmap")},
         Case{"LargerBitmapsServe", PLAIN,
              [](Datafile &d) { d.objects[1] = bitmap_object(64, 40); }, ""},
         Case{"ScreenSizedButton", PLAIN,
