@@ -2,6 +2,10 @@
 
 #include <allegro.h>
 
+// Starts the library without a display and builds the palette the art is drawn in; false, with
+// the reason on stderr, when the library does not start.
+bool start_art(PALETTE palette);
+
 // Each drawer paints one asset into a bitmap already made at the asset's size.
 
 void draw_background(BITMAP *bmp);

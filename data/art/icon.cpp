@@ -1,6 +1,5 @@
 // Draws the desktop icon, the king's piece, as a PNG of the given size with a transparent ground.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -58,12 +57,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s <size in pixels> <output.png>\n", argv[0]);
         return 1;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "cannot initialise Allegro: %s\n", allegro_error);
+    PALETTE palette;
+    if (!start_art(palette)) {
         return 1;
     }
-    PALETTE palette;
-    build_palette(palette);
     BITMAP *drawn = create_bitmap_ex(8, size * SAMPLES, size * SAMPLES);
     if (!drawn) {
         std::fprintf(stderr, "cannot create a %d pixel bitmap\n", size * SAMPLES);

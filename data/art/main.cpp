@@ -1,14 +1,12 @@
 // Draws every asset of "stenvarda.dat" and writes each as an 8-bit BMP named after its position,
 // ready for the library's dat tool to pack in that order.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <allegro.h>
 
 #include "art.h"
-#include "palette.h"
 #include "shell/asset_table.h"
 
 namespace {
@@ -78,12 +76,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
         return 1;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "cannot initialise Allegro: %s\n", allegro_error);
+    PALETTE palette;
+    if (!start_art(palette)) {
         return 1;
     }
-    PALETTE palette;
-    build_palette(palette);
     for (int index = 0; index < ASSET_COUNT; index++) {
         const AssetSpec &expected = ASSET_TABLE[index];
         bool is_palette = expected.kind == ASSET_KIND_PALETTE;
