@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "read_log.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -193,15 +194,6 @@ TEST(RunMainMenu, EscapeEndsTheMenuWithAllButtonsNormal) {
 
 int close_when_idle(int msg, DIALOG *, int) {
     return msg == MSG_IDLE ? D_CLOSE : D_O_K;
-}
-
-std::vector<std::string> read_log() {
-    std::ifstream log(LOG_FILE_NAME);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 TEST(RunMainMenuDeathTest, ResultFromANonButtonEntryIsFatal) {

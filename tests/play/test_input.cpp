@@ -15,21 +15,13 @@
 #include "play/play_state.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
+#include "read_log.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> log_lines() {
-    std::ifstream file(LOG_FILE_NAME);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The library's mouse state follows the X pointer, so buttons are pressed with xdotool and the
 // test waits until the driver has passed the events on.
@@ -133,7 +125,7 @@ TEST_F(Input, ActionKeysAndTheCleanPoll) {
 
     poll_with_key(KEY_F1);
     poll_with_key(KEY_F1);
-    EXPECT_EQ(log_lines(),
+    EXPECT_EQ(read_log(),
               std::vector<std::string>(2, "request for help, but not yet done. Heheheh"));
 
     poll_with_key(KEY_F12);

@@ -20,6 +20,7 @@
 
 #include "play/input.h"
 #include "play/screen_layout.h"
+#include "read_log.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
 
@@ -46,15 +47,6 @@ int little_endian(const std::string &bytes, size_t at, int size) {
         value = value * 256 + byte(bytes, at + i);
     }
     return value;
-}
-
-std::vector<std::string> log_lines() {
-    std::ifstream file(LOG_FILE_NAME);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::set<std::string> files_here() {
@@ -192,7 +184,7 @@ TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
     save_screenshot();
 
     EXPECT_STREQ(notice_line, "screenshot failed");
-    EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
+    EXPECT_EQ(read_log(), std::vector<std::string>{"could not write screenshot.bmp"});
     // Only the log was written: nothing under the blocked name, no picture elsewhere.
     EXPECT_TRUE(fs::is_empty(SCREENSHOT_FILE_NAME));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
@@ -214,7 +206,7 @@ TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
     GetParam().lift(directory_);
 
     EXPECT_STREQ(notice_line, "screenshot failed");
-    EXPECT_EQ(log_lines(), std::vector<std::string>{"could not write screenshot.bmp"});
+    EXPECT_EQ(read_log(), std::vector<std::string>{"could not write screenshot.bmp"});
     EXPECT_TRUE(read_file(SCREENSHOT_FILE_NAME) == good) << "the last good screenshot is gone";
     EXPECT_EQ(files_here(), (std::set<std::string>{LOG_FILE_NAME, SCREENSHOT_FILE_NAME}));
 

@@ -2,11 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "play/particles.h"
-#include "rules/log.h"
 
 const Picture START_POSITION = {
     ". . . c c c c c . . .", //
@@ -101,13 +99,4 @@ TempWorkDir::~TempWorkDir() {
     std::filesystem::current_path(old_dir_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
-}
-
-std::vector<std::string> read_log() {
-    std::vector<std::string> lines;
-    std::ifstream file(LOG_FILE_NAME);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }

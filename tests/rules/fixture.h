@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "rules/board.h"
 
@@ -34,6 +33,3 @@ class TempWorkDir {
     std::string old_dir_;
     std::string dir_;
 };
-
-// The lines of loki.txt in the working directory; none when it does not exist.
-std::vector<std::string> read_log();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "read_log.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "rules/move_validation.h"
