@@ -7,11 +7,10 @@
 
 #include "fixture.h"
 #include "rules/board.h"
-#include "rules/captures.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
+#include "rules/move_commit.h"
 #include "rules/move_validation.h"
-#include "rules/win.h"
 
 namespace {
 
@@ -68,16 +67,10 @@ void expect_invariants() {
     ASSERT_EQ(white_taken, 12 - count_pieces(PIECE_WHITE));
 }
 
-// Plays one move in the order of the commit: place, judge, capture if the game goes on, pass.
 void commit(int from, int to) {
-    board[to].piece = board[from].piece;
-    board[from].piece = PIECE_NONE;
     from_square = from;
     to_square = to;
-    if (check_win() == RESULT_NONE) {
-        resolve_captures();
-    }
-    brown_to_move = !brown_to_move;
+    commit_move(true);
 }
 
 TEST(RandomGames, KeepTheBoardInvariants) {
