@@ -4,6 +4,7 @@
 
 #include "rules/board.h"
 #include "rules/game_state.h"
+#include "rules/log.h"
 #include "rules/move_commit.h"
 #include "rules/move_validation.h"
 
@@ -102,7 +103,10 @@ static bool play_text(const char *text) {
     }
     from_square = written.from;
     to_square = written.to;
-    if (validate_move() != MOVE_OK) {
+    log_paused = true;
+    const int validity = validate_move();
+    log_paused = false;
+    if (validity != MOVE_OK) {
         return false;
     }
     commit_move(false);
