@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,20 @@ std::vector<std::string> files_in(const char *directory) {
     return names;
 }
 
+// Equal, but for a digit wherever the pattern has #.
+bool matches(const std::string &text, const std::string &pattern) {
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '#' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void move(int from, int to) {
     from_square = from;
     to_square = to;
@@ -68,26 +81,22 @@ TEST(RecordFile, HoldsTheTagsThenNumberedMoves) {
 
     const std::vector<std::string> names = files_in(RECORDS_DIR);
     ASSERT_EQ(names.size(), 1u) << "no part file is left behind";
-    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")))
-        << names[0];
+    EXPECT_TRUE(matches(names[0], "####-##-##_##-##-##.txt")) << names[0];
     EXPECT_EQ(std::string(RECORDS_DIR) + "/" + names[0], record_name);
-    const std::regex expected(R"(\[Event "Stenvarda, against the computer"\]
-\[Date "\d{4}\.\d\d\.\d\d"\]
-\[Time "\d\d:\d\d:\d\d"\]
-\[White "player"\]
-\[Brown "computer, strength 2"\]
-\[Result "\*"\]
-
-1\. e7-e9 d11-d10
-2\. g7-g9
-\*
-)");
     const std::string text = read_file(record_name);
-    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    EXPECT_TRUE(matches(text, "[Event \"Stenvarda, against the computer\"]\n"
+                              "[Date \"####.##.##\"]\n"
+                              "[Time \"##:##:##\"]\n"
+                              "[White \"player\"]\n"
+                              "[Brown \"computer, strength 2\"]\n"
+                              "[Result \"*\"]\n"
+                              "\n"
+                              "1. e7-e9 d11-d10\n"
+                              "2. g7-g9\n"
+                              "*\n"))
+        << text;
 }
 
-// Saved once a game: saving after every move is what the other tests see, and each save waits
-// for the disk.
 TEST(RecordFile, RandomGamesReadBackAsTheyWerePlayed) {
     TempWorkDir work_dir;
     std::mt19937 random(2026);
