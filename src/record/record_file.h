@@ -34,7 +34,7 @@ extern char record_name[RECORD_NAME_SIZE];
 // The Event tag of each kind, indexed by kind.
 extern const char *const RECORD_EVENTS[2];
 
-// Result tags, indexed by game_result; a game not over is "*".
+// Result tags: a game not over, white won, brown won.
 extern const char *const RECORD_RESULTS[3];
 
 // A new game: the starting position, no moves, and its record started now, its file written at

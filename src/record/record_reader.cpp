@@ -182,8 +182,12 @@ static const char *load(const char *path, Loaded &record) {
     if (why != nullptr) {
         return why;
     }
-    if (replay(record) != static_cast<int>(record.moves.size())) {
-        return "illegal move";
+    const int played = replay(record);
+    if (played != static_cast<int>(record.moves.size())) {
+        static std::string why_illegal;
+        why_illegal = "move " + std::to_string(played + 1) + ", " + record.moves[played] +
+                      ", is not legal here";
+        return why_illegal.c_str();
     }
     if (game_result != result_code(record.result)) {
         return "result not that of the moves";
