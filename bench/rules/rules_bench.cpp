@@ -1,7 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include <benchmark/benchmark.h>
 
 #include "rules/board.h"
@@ -9,6 +5,7 @@
 #include "rules/game_state.h"
 #include "rules/move_validation.h"
 #include "rules/win.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -22,29 +19,6 @@ const Move QUIET_MOVES[] = {{3, 1}, {104, 93}, {16, 27}, {16, 49}, {3, 0}, {60, 
 
 // Moves that log, so each call opens and closes loki.txt.
 const Move LOGGING_MOVES[] = {{7, 9}, {3, 4}, {60, 38}, {87, 88}};
-
-// The log goes to a scratch directory, removed at exit, not wherever the benchmark started.
-class ScratchDir {
-  public:
-    ScratchDir() : old_dir_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench-rules-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(old_dir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-  private:
-    std::filesystem::path old_dir_;
-    std::string dir_;
-};
 
 template <size_t N> void run_moves(benchmark::State &state, const Move (&moves)[N]) {
     setup_board();

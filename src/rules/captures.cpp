@@ -4,6 +4,10 @@
 #include "game_state.h"
 #include "play/particles.h"
 
+int captured_squares[CAPTURE_MAX];
+int captured_count = 0;
+bool capture_bursts = true;
+
 static const char TAKEN_BY_WHITE[] = "a brown piece taken by white";
 static const char HAS_BEEN_TAKEN_BY_WHITE[] = "a brown piece has been taken by white";
 static const char TAKEN_BY_BROWN[] = "a white piece taken by brown";
@@ -81,8 +85,14 @@ static void capture_check(int victim, int partner, const char *message) {
         return;
     }
     board[victim].piece = PIECE_NONE;
+    // The regions are public, so a caller may skip the reset in resolve_captures.
+    if (captured_count < CAPTURE_MAX) {
+        captured_squares[captured_count++] = victim;
+    }
     ++*side.taken;
-    burst_particles();
+    if (capture_bursts) {
+        burst_particles();
+    }
     set_text_line(event_line, message);
 }
 
@@ -191,6 +201,7 @@ void capture_inside() {
 }
 
 void resolve_captures() {
+    captured_count = 0;
     if (is_corner_square(to_square)) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "board.h"
+
 int brown_to_move = 0;
 int from_square = 0;
 int to_square = 0;
@@ -17,4 +19,14 @@ char notice_line[TEXT_LINE_SIZE];
 
 void set_text_line(char *line, const char *text) {
     std::snprintf(line, TEXT_LINE_SIZE, "%s", text);
+}
+
+void reset_game_state() {
+    setup_board();
+    brown_to_move = 0;
+    game_result = RESULT_NONE;
+    brown_taken = 0;
+    white_taken = 0;
+    set_text_line(result_line, "");
+    set_text_line(event_line, "");
 }

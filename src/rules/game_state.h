@@ -20,3 +20,6 @@ extern char notice_line[TEXT_LINE_SIZE];
 
 // Replaces the whole text of a line; a message that does not fit is cut, never overflows.
 void set_text_line(char *line, const char *text);
+
+// A fresh game: the starting position, white to move, empty trays, no result and no event.
+void reset_game_state();

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+bool log_paused = false;
+
 void log_line(const char *text) {
+    if (log_paused) {
+        return;
+    }
     FILE *file = std::fopen(LOG_FILE_NAME, "a");
     if (file == nullptr) {
         return;

@@ -42,6 +42,11 @@ void expect_taken(const std::vector<int> &removed, const char *message,
     const int count = static_cast<int>(removed.size());
     EXPECT_EQ(board_pieces(), expected);
     EXPECT_EQ(bursts, count);
+    std::vector<int> reported(captured_squares, captured_squares + captured_count);
+    std::vector<int> expected_squares = removed;
+    std::sort(reported.begin(), reported.end());
+    std::sort(expected_squares.begin(), expected_squares.end());
+    EXPECT_EQ(reported, expected_squares);
     EXPECT_EQ(brown_taken, BROWN_TAKEN_BEFORE + (brown_to_move ? 0 : count));
     EXPECT_EQ(white_taken, WHITE_TAKEN_BEFORE + (brown_to_move ? count : 0));
     EXPECT_STREQ(event_line, message != nullptr ? message : STALE_EVENT);

@@ -1,10 +1,13 @@
 #include "fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "play/particles.h"
+#include "rules/game_state.h"
+#include "rules/move_validation.h"
 
 const Picture START_POSITION = {
     ". . . c c c c c . . .", //
@@ -67,6 +70,46 @@ int count_pieces(int piece) {
         count += cell.piece == piece;
     }
     return count;
+}
+
+bool belongs_to_mover(int piece) {
+    return brown_to_move ? piece == PIECE_BROWN : (piece == PIECE_WHITE || piece == PIECE_KING);
+}
+
+// Only squares on the piece's row and column can be legal; the wrap-around and diagonal
+// refusals are covered by the table of validation cases.
+std::vector<int> legal_targets(int from) {
+    std::vector<int> targets;
+    for (int to = 0; to < SQUARE_COUNT; ++to) {
+        if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
+            continue;
+        }
+        from_square = from;
+        to_square = to;
+        if (validate_move() == MOVE_OK) {
+            targets.push_back(to);
+        }
+    }
+    return targets;
+}
+
+bool random_move(std::mt19937 &random, int &from, int &to) {
+    std::vector<int> pieces;
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        if (belongs_to_mover(board[square].piece)) {
+            pieces.push_back(square);
+        }
+    }
+    std::shuffle(pieces.begin(), pieces.end(), random);
+    for (int piece : pieces) {
+        const std::vector<int> targets = legal_targets(piece);
+        if (!targets.empty()) {
+            from = piece;
+            to = targets[random() % targets.size()];
+            return true;
+        }
+    }
+    return false;
 }
 
 int count_bursts(void (*action)()) {

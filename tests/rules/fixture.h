@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "rules/board.h"
 
@@ -17,6 +19,14 @@ void load_picture(const Picture &picture);
 std::array<int, SQUARE_COUNT> board_pieces();
 
 int count_pieces(int piece);
+
+bool belongs_to_mover(int piece);
+
+// The squares the piece on `from` may move to, as validate_move judges them.
+std::vector<int> legal_targets(int from);
+
+// A random legal move of the side to move, when it has one.
+bool random_move(std::mt19937 &random, int &from, int &to);
 
 // Number of particle bursts the action sets off, told by the draws it takes from rand.
 int count_bursts(void (*action)());

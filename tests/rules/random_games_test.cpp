@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -7,20 +6,15 @@
 
 #include "fixture.h"
 #include "rules/board.h"
-#include "rules/captures.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
+#include "rules/move_commit.h"
 #include "rules/move_validation.h"
-#include "rules/win.h"
 
 namespace {
 
 const int GAMES = 150;
 const int MAX_MOVES = 200;
-
-bool belongs_to_mover(int piece) {
-    return brown_to_move ? piece == PIECE_BROWN : (piece == PIECE_WHITE || piece == PIECE_KING);
-}
 
 // A legal move enters empty squares only.
 bool path_clear(int from, int to) {
@@ -32,23 +26,6 @@ bool path_clear(int from, int to) {
         }
     }
     return true;
-}
-
-// Only squares on the piece's row and column can be legal; the wrap-around and diagonal
-// refusals are covered by the table of validation cases.
-std::vector<int> legal_targets(int from) {
-    std::vector<int> targets;
-    for (int to = 0; to < SQUARE_COUNT; ++to) {
-        if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
-            continue;
-        }
-        from_square = from;
-        to_square = to;
-        if (validate_move() == MOVE_OK) {
-            targets.push_back(to);
-        }
-    }
-    return targets;
 }
 
 void expect_invariants() {
@@ -68,16 +45,10 @@ void expect_invariants() {
     ASSERT_EQ(white_taken, 12 - count_pieces(PIECE_WHITE));
 }
 
-// Plays one move in the order of the commit: place, judge, capture if the game goes on, pass.
 void commit(int from, int to) {
-    board[to].piece = board[from].piece;
-    board[from].piece = PIECE_NONE;
     from_square = from;
     to_square = to;
-    if (check_win() == RESULT_NONE) {
-        resolve_captures();
-    }
-    brown_to_move = !brown_to_move;
+    commit_move(true);
 }
 
 TEST(RandomGames, KeepTheBoardInvariants) {
@@ -94,26 +65,11 @@ TEST(RandomGames, KeepTheBoardInvariants) {
         white_taken = 0;
         game_result = RESULT_NONE;
         for (int move = 0; move < MAX_MOVES && game_result == RESULT_NONE; ++move) {
-            std::vector<int> pieces;
-            for (int square = 0; square < SQUARE_COUNT; ++square) {
-                if (belongs_to_mover(board[square].piece)) {
-                    pieces.push_back(square);
-                }
-            }
-            std::shuffle(pieces.begin(), pieces.end(), random);
-            std::vector<int> targets;
             int from = -1;
-            for (int piece : pieces) {
-                targets = legal_targets(piece);
-                if (!targets.empty()) {
-                    from = piece;
-                    break;
-                }
-            }
-            if (from < 0) {
+            int to = -1;
+            if (!random_move(random, from, to)) {
                 break;
             }
-            const int to = targets[random() % targets.size()];
             ASSERT_EQ(board[to].piece, PIECE_NONE);
             ASSERT_TRUE(square_row(from) == square_row(to) ||
                         square_column(from) == square_column(to));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+// Every game is written as it is played into games/ in the working directory, one file per game
+// named by its start, "2026-12-17_07-14-21.txt", with "_2", "_3" ... for more games in that
+// second. The file is rewritten whole after every change and renamed into place, so it always
+// holds a whole record.
+
+constexpr const char *RECORDS_DIR = "games";
+constexpr const char *RECORD_SUFFIX = ".txt";
+
+constexpr int RECORD_TWO_PLAYERS = 0;
+constexpr int RECORD_COMPUTER = 1;
+
+// What the play screen's notice line says when save_record fails.
+constexpr const char *NOT_SAVED_NOTICE = "game not saved";
+
+constexpr int PLAYER_NAME_SIZE = 40;
+constexpr int RECORD_NAME_SIZE = 64;
+
+struct RecordHeader {
+    int kind;
+    char white[PLAYER_NAME_SIZE]; // "player", or the computer with its strength
+    char brown[PLAYER_NAME_SIZE];
+    char date[16]; // "2026.12.17"
+    char time[16]; // "07:14:21"
+};
+
+extern RecordHeader record_header;
+// The file this game is written to; empty until its first save has reserved a name.
+extern char record_name[RECORD_NAME_SIZE];
+
+// The Event tag of each kind, indexed by kind.
+extern const char *const RECORD_EVENTS[2];
+
+// Result tags: a game not over, white won, brown won.
+extern const char *const RECORD_RESULTS[3];
+
+// A new game: the starting position, no moves, and its record started now, its file written at
+// once. False when the file could not be written.
+bool start_record(int kind, const char *white, const char *brown);
+
+// Goes on writing a record read back, under its own name.
+void resume_record(const RecordHeader &header, const char *name);
+
+// Writes the record of the moves on the board. False when it could not; the first failure in a row
+// writes one log line saying why.
+bool save_record();
+
+// The whole text of the record.
+std::string record_text();

@@ -1,0 +1,21 @@
+#pragma once
+
+// Reading records back: each move is checked by the rules as it is replayed. A file that is
+// damaged, foreign, half-written or illegal is skipped with one log line.
+
+// Bounds that keep the look through games/ short whatever lies there.
+constexpr long RECORD_BYTES_MAX = 128 * 1024;
+constexpr int RECORD_ENTRIES_MAX = 4096; // directory entries read
+constexpr int RECORD_FILES_MAX = 16;     // newest records opened
+
+// Looks for the newest unfinished game of the kind among the newest records in games/. True when
+// there is one with at least one move; continue_unfinished then takes it up. Either way the game
+// state is left at a fresh start.
+bool find_unfinished(int kind);
+
+// Makes the game found the current one: its position, moves, header and file, which the next
+// moves extend.
+void continue_unfinished();
+
+// Reads the record at path and replays it; null when it is good, else why it is not.
+const char *read_record(const char *path);

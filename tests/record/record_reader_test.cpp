@@ -1,0 +1,143 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "read_log.h"
+#include "record/history.h"
+#include "record/record_file.h"
+#include "record/record_reader.h"
+#include "rules/fixture.h"
+#include "rules/game_state.h"
+#include "rules/move_commit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char OLDER[] = "games/2026-01-01_10-00-00.txt";
+const char NEWER[] = "games/2026-01-01_10-00-00_2.txt";
+
+std::string record(const char *event, const char *result, const char *moves) {
+    return std::string("[Event \"") + event +
+           "\"]\n[Date \"2026.01.01\"]\n[Time \"10:00:00\"]\n[White \"player\"]\n"
+           "[Brown \"player\"]\n[Result \"" +
+           result + "\"]\n\n" + moves + result + "\n";
+}
+
+const char TWO_PLAYERS[] = "Stenvarda, two players";
+const char COMPUTER[] = "Stenvarda, against the computer";
+const char THREE_MOVES[] = "1. e7-e9 d11-d10\n2. g7-g9\n";
+const std::string GOOD = record(TWO_PLAYERS, "*", THREE_MOVES);
+
+std::string read_file(const char *name) {
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write(const char *name, const std::string &text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+struct Damage {
+    const char *what;
+    std::string text; // empty: made by `make` instead
+    void (*make)(const char *name);
+};
+
+const Damage DAMAGES[] = {
+    {"cut in the tags", GOOD.substr(0, 40), nullptr},
+    {"cut in the moves", GOOD.substr(0, GOOD.size() - 12), nullptr},
+    {"result missing", GOOD.substr(0, GOOD.size() - 2), nullptr},
+    {"move number wrong", record(TWO_PLAYERS, "*", "1. e7-e9 d11-d10\n3. g7-g9\n"), nullptr},
+    {"capture that never was", record(TWO_PLAYERS, "*", "1. e7-e9xe10 d11-d10\n"), nullptr},
+    {"win that never was", record(TWO_PLAYERS, "*", "1. e7-e9++ d11-d10\n"), nullptr},
+    {"jump over a piece", record(TWO_PLAYERS, "*", "1. e7-e9 d11-d10\n2. f6-f9\n"), nullptr},
+    {"brown moves first", record(TWO_PLAYERS, "*", "1. d11-d10 e7-e9\n"), nullptr},
+    {"not a square", record(TWO_PLAYERS, "*", "1. e7-e19\n"), nullptr},
+    {"result not that of the moves", record(TWO_PLAYERS, "1-0", THREE_MOVES), nullptr},
+    {"foreign event", record("Chess", "*", THREE_MOVES), nullptr},
+    {"junk",
+     std::string("\x7f"
+                 "ELF\x02\x01\x01\0\0\0[\"\n\n1.",
+                 16),
+     nullptr},
+    {"too long",
+     record(TWO_PLAYERS, "*",
+            (std::string(THREE_MOVES) + std::string(RECORD_BYTES_MAX, ' ')).c_str()),
+     nullptr},
+    {"a directory in its place", "", [](const char *name) { fs::create_directory(name); }},
+    {"a pipe in its place", "", [](const char *name) { mkfifo(name, 0644); }},
+    {"a link in its place", "", [](const char *name) { fs::create_symlink("../elsewhere", name); }},
+};
+
+TEST(RecordReader, ADamagedRecordIsSkippedWithOneLogLine) {
+    for (const Damage &damage : DAMAGES) {
+        SCOPED_TRACE(damage.what);
+        TempWorkDir work_dir;
+        fs::create_directory(RECORDS_DIR);
+        write(OLDER, GOOD);
+        write("elsewhere", GOOD);
+        if (damage.make != nullptr) {
+            damage.make(NEWER);
+        } else {
+            write(NEWER, damage.text);
+        }
+
+        ASSERT_TRUE(find_unfinished(RECORD_TWO_PLAYERS));
+        EXPECT_EQ(history_length, 0) << "the game stays at a fresh start until continued";
+        continue_unfinished();
+        EXPECT_STREQ(record_name, OLDER);
+        EXPECT_EQ(history_length, 3);
+        const std::vector<std::string> log = read_log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(NEWER), std::string::npos) << log[0];
+    }
+}
+
+TEST(RecordReader, FindsTheNewestUnfinishedGameOfItsKindAndGoesOnWritingIt) {
+    TempWorkDir work_dir;
+    fs::create_directory(RECORDS_DIR);
+    write("games/2026-01-01_09-00-00.txt", record(TWO_PLAYERS, "*", "1. e7-e9\n"));
+    write("games/2026-01-01_10-00-00.txt", GOOD);
+    write("games/2026-01-01_11-00-00.txt",
+          record(TWO_PLAYERS, "1-0",
+                 "1. f8-b8 d11-d10\n2. f7-f9 d10-d11\n3. f9-j9 d11-d10\n4. f6-f9 d10-d11\n"
+                 "5. f9-b9 d11-d10\n6. b9-b11 d10-d11\n7. b11-a11++\n"));
+    write("games/2026-01-01_12-00-00.txt", record(COMPUTER, "*", "1. e7-e9 d11-d10\n"));
+    write("games/2026-01-01_13-00-00.txt", record(TWO_PLAYERS, "*", ""));
+    write("games/notes.txt", "not a record of ours");
+
+    ASSERT_TRUE(find_unfinished(RECORD_TWO_PLAYERS));
+    continue_unfinished();
+    EXPECT_STREQ(record_name, "games/2026-01-01_10-00-00.txt");
+    EXPECT_EQ(history_length, 3);
+    EXPECT_EQ(brown_to_move, 1);
+
+    from_square = 14; // brown d10-d11
+    to_square = 3;
+    commit_move(false);
+    ASSERT_TRUE(note_move());
+    ASSERT_TRUE(save_record());
+    EXPECT_NE(read_file(record_name).find("2. g7-g9 d10-d11\n*\n"), std::string::npos);
+
+    ASSERT_TRUE(find_unfinished(RECORD_COMPUTER));
+    continue_unfinished();
+    EXPECT_STREQ(record_name, "games/2026-01-01_12-00-00.txt");
+    EXPECT_EQ(history_length, 2);
+    EXPECT_TRUE(read_log().empty());
+}
+
+TEST(RecordReader, NothingToContinueInAnEmptyOrMissingDirectory) {
+    TempWorkDir work_dir;
+    EXPECT_FALSE(find_unfinished(RECORD_TWO_PLAYERS));
+    fs::create_directory(RECORDS_DIR);
+    EXPECT_FALSE(find_unfinished(RECORD_TWO_PLAYERS));
+}
+
+} // namespace
