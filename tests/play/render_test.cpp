@@ -1,5 +1,7 @@
 #include "play/render.h"
 
+#include "display/display.h"
+
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,7 +84,7 @@ class RenderTest : public ::testing::Test {
         for (char *line : {turn_line, result_line, event_line, notice_line}) {
             line[0] = '\0';
         }
-        fps = 0;
+        start_pace(pace_clock(), 0);
         cursor_x = 620;
         cursor_y = 460;
         park_swarm(first_swarm);
@@ -276,31 +280,40 @@ TEST_F(RenderTest, TextLinesAreCentredUnderTheBoardInTheirColours) {
     EXPECT_TRUE(box_free_of(200, 430, 232, 438, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
 }
 
-TEST_F(RenderTest, FrameRateShowsOnlyOnceMeasured) {
+// The readout is hidden until a whole second has been counted, then right-aligned against the
+// screen's edge with every pixel of it on the screen, however many digits.
+TEST_F(RenderTest, FrameRateShowsOnlyOnceMeasuredAndWhollyOnScreen) {
     render_frame();
-    EXPECT_TRUE(box_free_of(560, 0, 640, 8, 0, 0));
-    EXPECT_TRUE(box_free_of(560, 0, 640, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
+    EXPECT_TRUE(box_free_of(400, 0, SCREEN_WIDTH, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
 
-    fps = 60;
-    render_frame();
-    fps = 0;
-    // "60 fps" centred on x 625 starts at 601.
-    EXPECT_EQ(pixel(600, 4), BACKGROUND_COLOUR);
-    EXPECT_TRUE(box_free_of(601, 0, 640, 8, BACKGROUND_COLOUR, BACKGROUND_COLOUR));
-    EXPECT_FALSE(box_free_of(601, 0, 617, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
-}
-
-// The figure shown is the frames drawn between two ticks of the one-second timer.
-TEST_F(RenderTest, FrameRateIsTheFramesDrawnBetweenTicks) {
-    fps_tick();
-    for (int frames : {7, 3, 0}) {
-        SCOPED_TRACE(frames);
-        for (int frame = 0; frame < frames; ++frame) {
-            render_frame();
+    BITMAP *scratch = create_bitmap(SCREEN_WIDTH, 8);
+    ASSERT_NE(scratch, nullptr);
+    for (const char *shown : {"60", "6179"}) {
+        SCOPED_TRACE(shown);
+        clear_to_color(scratch, BACKGROUND_COLOUR);
+        textprintf_ex(scratch, font, 0, 0, -1, 0, "%s fps", shown);
+        int glyph_pixels = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                glyph_pixels += getpixel(scratch, x, y) == DEFAULT_TEXT_COLOUR;
+            }
         }
-        fps_tick();
-        EXPECT_EQ(fps.load(), frames);
+        pace.frames_last_second = std::atoi(shown);
+        render_frame();
+        int on_screen = 0;
+        int rightmost = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                if (pixel(x, y) == DEFAULT_TEXT_COLOUR) {
+                    ++on_screen;
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        EXPECT_EQ(on_screen, glyph_pixels) << "part of the readout is cut off";
+        EXPECT_GE(rightmost, SCREEN_WIDTH - 12) << "the readout is not against the right edge";
     }
+    destroy_bitmap(scratch);
 }
 
 TEST_F(RenderTest, ParticlesTruncateTowardZeroAndAreClipped) {
@@ -356,18 +369,18 @@ TEST_F(RenderTest, LayersStackInDrawingOrder) {
     EXPECT_EQ(pixel(330, 300), 250);
 }
 
-TEST_F(RenderTest, FrameIsCountedAndParticlesMoveAfterItIsShown) {
+// Drawing moves nothing: the particles advance by the clock's steps, not by frames.
+TEST_F(RenderTest, FrameIsShownAndCountedAndMovesNothing) {
     first_swarm[0] = Particle{1, 0, 10, 200, 1000, 0, 0, 0, 77};
-    const int frames = frame_count.load();
+    const int frames = pace.frames_this_second;
     render_frame();
-    EXPECT_EQ(frame_count.load(), frames + 1);
+    EXPECT_EQ(pace.frames_this_second, frames + 1);
     EXPECT_EQ(pixel(10, 200), 77);
     EXPECT_EQ(getpixel(screen, 10, 200), 77);
-    EXPECT_FLOAT_EQ(first_swarm[0].x, 11.0f);
     render_frame();
-    EXPECT_EQ(frame_count.load(), frames + 2);
-    EXPECT_EQ(pixel(10, 200), BACKGROUND_COLOUR);
-    EXPECT_EQ(pixel(11, 200), 77);
+    EXPECT_EQ(pace.frames_this_second, frames + 2);
+    EXPECT_EQ(pixel(10, 200), 77);
+    EXPECT_FLOAT_EQ(first_swarm[0].x, 10.0f);
 }
 
 } // namespace
