@@ -60,14 +60,36 @@ int image_button_proc(int msg, DIALOG *d, int) {
     }
 }
 
-// The dialog manager draws into its picture; shown once per frame, with a sleep between frames.
+// The dialog manager draws into `picture`; each frame shows it with the pointer on top in `frame`.
+static BITMAP *picture = nullptr;
+static BITMAP *frame = nullptr;
+
+static BITMAP *create_picture() {
+    BITMAP *bitmap = create_bitmap(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    if (bitmap == nullptr) {
+        die_in_text_mode("Couldn't create the menu's picture");
+    }
+    clear_bitmap(bitmap);
+    return bitmap;
+}
+
+static void present_with_pointer() {
+    blit(picture, frame, 0, 0, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    draw_sprite(frame, mouse_sprite, mouse_x - mouse_x_focus, mouse_y - mouse_y_focus);
+    present_picture(frame);
+}
+
+// The dialog manager puts the library's pointer on its picture before the dialog starts; the
+// library cannot keep it there while the dialog draws into a bitmap off the screen, so it comes off
+// before anything is drawn, and every frame draws it anew.
 int pace_proc(int msg, DIALOG *, int) {
     switch (msg) {
     case MSG_START:
+        show_mouse(nullptr);
         begin_screen();
         return D_O_K;
     case MSG_IDLE:
-        present_picture(gui_get_screen());
+        present_with_pointer();
         wait_for_frame();
         return close_requested.load() == 0 ? D_O_K : D_CLOSE;
     default:
@@ -98,10 +120,8 @@ static void start_game() {
 }
 
 void run_main_menu() {
-    BITMAP *picture = create_bitmap(DISPLAY_WIDTH, DISPLAY_HEIGHT);
-    if (picture == nullptr) {
-        die_in_text_mode("Couldn't create the menu's picture");
-    }
+    picture = create_picture();
+    frame = create_picture();
     gui_set_screen(picture);
     reset_menu_images();
     do {
@@ -132,5 +152,8 @@ void run_main_menu() {
     } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED &&
              close_requested.load() == 0);
     gui_set_screen(nullptr);
+    destroy_bitmap(frame);
     destroy_bitmap(picture);
+    frame = nullptr;
+    picture = nullptr;
 }

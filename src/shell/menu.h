@@ -20,7 +20,8 @@ extern int palautusarvo;
 int backdrop_proc(int msg, DIALOG *d, int c);
 // d1 is the entry's own position, d2 its lit image; the normal image is d2 + 1.
 int image_button_proc(int msg, DIALOG *d, int c);
-// Shows the dialog's picture once per frame and sleeps between frames.
+// Shows the dialog's picture and the pointer once per frame and sleeps between frames; closes the
+// dialog once the program is asked to close.
 int pace_proc(int msg, DIALOG *d, int c);
 // Backdrop and the normal image of every button.
 void reset_menu_images();
