@@ -57,7 +57,8 @@ static void run_step() {
     }
 }
 
-// Each pass sleeps until a frame is due, runs the steps due by then and draws one frame.
+// Each pass sleeps until a frame is due, draws it and then runs the steps due by then, so that a
+// move committed by a step shows together with the turn it passes.
 static void run_play_loop() {
     begin_screen();
     while (quit_requested == 0 && close_requested.load() == 0) {
@@ -70,10 +71,10 @@ static void run_play_loop() {
             poll_input();
         }
         handle_pending_click();
+        render_frame();
         for (int step = 0; step < steps; ++step) {
             run_step();
         }
-        render_frame();
     }
 }
 
