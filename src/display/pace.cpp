@@ -10,7 +10,8 @@ void start_pace(long long now, int refresh_rate) {
                          : PACE_MAX_FRAMES_PER_SECOND;
     pace.steps_done_to = now;
     pace.frame_due = now;
-    pace.frame_interval = PACE_MICROSECONDS_PER_SECOND / rate;
+    // Rounded up, so that no second holds one frame more than the rate.
+    pace.frame_interval = (PACE_MICROSECONDS_PER_SECOND + rate - 1) / rate;
     pace.second_began = now;
     pace.frames_this_second = 0;
     pace.frames_last_second = 0;
@@ -29,13 +30,11 @@ long long time_to_frame(long long now) {
     return pace.frame_due - now;
 }
 
-// A frame drawn a little late keeps the average; one a whole interval late starts afresh, so
-// that no burst of frames follows a stall.
+// The next frame comes a whole interval after this one, however late this one came: a late frame
+// is never made up by an early one, so no second holds more frames than the rate and no burst
+// follows a stall.
 void count_frame(long long now) {
-    pace.frame_due += pace.frame_interval;
-    if (pace.frame_due <= now) {
-        pace.frame_due = now + pace.frame_interval;
-    }
+    pace.frame_due = (now > pace.frame_due ? now : pace.frame_due) + pace.frame_interval;
     if (now - pace.second_began >= PACE_MICROSECONDS_PER_SECOND) {
         const bool stalled = now - pace.second_began >= 2 * PACE_MICROSECONDS_PER_SECOND;
         pace.frames_last_second = stalled ? 0 : pace.frames_this_second;

@@ -1,6 +1,7 @@
 #include <allegro.h>
 
 #include <chrono>
+#include <thread>
 
 #include "display.h"
 
@@ -16,11 +17,12 @@ void begin_screen() {
     start_pace(pace_clock(), get_refresh_rate());
 }
 
-// The sleep is cut into whole milliseconds, rounded up, so the loop never spins on a remainder.
+// Sleeps to the microsecond: the library's rest counts whole milliseconds, and every one it
+// oversleeps costs frames, as a late frame is not made up.
 int wait_for_frame() {
     long long wait = time_to_frame(pace_clock());
     while (wait > 0 && close_requested.load() == 0) {
-        rest(static_cast<unsigned>((wait + 999) / 1000));
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
         wait = time_to_frame(pace_clock());
     }
     return take_due_steps(pace_clock());

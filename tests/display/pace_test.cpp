@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr long long MS = 1000;
@@ -76,6 +78,25 @@ TEST(Pace, FramesAreCappedBySixtyAndByTheRefreshRate) {
         EXPECT_EQ(frames_drawn(c.refresh_rate, 100, SECOND), c.frames);
         // Checked only every 7 ms, frames come late but never more of them.
         EXPECT_LE(frames_drawn(c.refresh_rate, 7 * MS, SECOND), c.frames);
+    }
+}
+
+// Frames drawn as soon as they are due, each a little late by a varying amount: no second, from
+// wherever it is counted, holds more than sixty of them.
+TEST(Pace, NoSecondHoldsMoreThanSixtyFramesHoweverLateEachComes) {
+    start_pace(0, 0);
+    std::vector<long long> drawn;
+    long long now = 0;
+    unsigned lateness = 1;
+    for (int frame = 0; frame < 600; ++frame) {
+        lateness = lateness * 1103515245u + 12345u;
+        now += time_to_frame(now) > 0 ? time_to_frame(now) : 0;
+        now += (lateness >> 16) % 2000;
+        count_frame(now);
+        drawn.push_back(now);
+    }
+    for (std::size_t first = 0; first + 60 < drawn.size(); ++first) {
+        EXPECT_GE(drawn[first + 60] - drawn[first], SECOND) << "frame " << first;
     }
 }
 
