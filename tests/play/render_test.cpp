@@ -38,6 +38,12 @@ BITMAP *make_sprite(int colour) {
     return sprite;
 }
 
+// The pace's clock stands still unless a test moves it.
+long long clock_now = 0;
+long long stopped_clock() {
+    return clock_now;
+}
+
 void park_swarm(Particle *swarm) {
     for (int i = 0; i < SWARM_SIZE; ++i) {
         swarm[i] = Particle{1.0f, 0.0f, -100.0f, -100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0};
@@ -84,7 +90,9 @@ class RenderTest : public ::testing::Test {
         for (char *line : {turn_line, result_line, event_line, notice_line}) {
             line[0] = '\0';
         }
-        start_pace(pace_clock(), 0);
+        pace_clock = stopped_clock;
+        clock_now = 0;
+        start_pace(0, 0);
         cursor_x = 620;
         cursor_y = 460;
         park_swarm(first_swarm);
@@ -370,17 +378,44 @@ TEST_F(RenderTest, LayersStackInDrawingOrder) {
 }
 
 // Drawing moves nothing: the particles advance by the clock's steps, not by frames.
-TEST_F(RenderTest, FrameIsShownAndCountedAndMovesNothing) {
+// Drawing moves nothing: the particles advance by the clock's steps, not by frames.
+TEST_F(RenderTest, FrameIsShownAndMovesNothing) {
     first_swarm[0] = Particle{1, 0, 10, 200, 1000, 0, 0, 0, 77};
-    const int frames = pace.frames_this_second;
-    render_frame();
-    EXPECT_EQ(pace.frames_this_second, frames + 1);
-    EXPECT_EQ(pixel(10, 200), 77);
-    EXPECT_EQ(getpixel(screen, 10, 200), 77);
-    render_frame();
-    EXPECT_EQ(pace.frames_this_second, frames + 2);
-    EXPECT_EQ(pixel(10, 200), 77);
-    EXPECT_FLOAT_EQ(first_swarm[0].x, 10.0f);
+    for (int frame = 0; frame < 2; ++frame) {
+        render_frame();
+        EXPECT_EQ(pixel(10, 200), 77);
+        EXPECT_EQ(getpixel(screen, 10, 200), 77);
+        EXPECT_FLOAT_EQ(first_swarm[0].x, 10.0f);
+    }
+}
+
+// The readout is the number of frames drawn in the last whole second of the clock. A frame shows
+// what was counted before it.
+TEST_F(RenderTest, FrameRateReadoutCountsTheFramesDrawn) {
+    long long second_began = 0;
+    auto draw_over_a_second = [&second_began](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            clock_now = second_began + 1000000LL * frame / frames;
+            render_frame();
+        }
+        second_began += 1000000;
+    };
+    // Columns the readout covers on row 4, text and box.
+    auto readout_width = []() {
+        int width = 0;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            width += pixel(x, 4) == DEFAULT_TEXT_COLOUR || pixel(x, 4) == 0;
+        }
+        return width;
+    };
+    draw_over_a_second(37);
+    EXPECT_EQ(readout_width(), 0) << "shown before a whole second was counted";
+    draw_over_a_second(4);
+    EXPECT_EQ(pace.frames_last_second, 37);
+    EXPECT_EQ(readout_width(), 8 * 6) << "not \"37 fps\"";
+    draw_over_a_second(2);
+    EXPECT_EQ(pace.frames_last_second, 4);
+    EXPECT_EQ(readout_width(), 8 * 5) << "not \"4 fps\"";
 }
 
 } // namespace
