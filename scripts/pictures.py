@@ -31,8 +31,8 @@ class Pictures(test_play.PlayScreen):
         # White, brown, then white closes on the brown piece on 56 from above and takes it.
         for origin, destination, piece in ((70, 67, self.white), (104, 102, self.brown),
                                            (48, 45, self.white)):
-            self.click_once(test_play.square_centre(origin),
-                            lambda p, square=origin: self.highlighted(p, square), "select")
+            self.click_until(test_play.square_centre(origin),
+                             lambda p, square=origin: self.highlighted(p, square), "select")
             self.move(origin, destination, piece)
         self.game.screen.key("F12")
         self.wait_until(lambda p: os.path.exists(self.game.path("screenshot.bmp")),

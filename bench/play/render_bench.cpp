@@ -1,3 +1,4 @@
+#include "display/display.h"
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -55,7 +56,7 @@ bool set_up_play_screen() {
     highlight_x = highlight_y = 200;
     cursor_x = 300;
     cursor_y = 250;
-    fps = 60;
+    pace.frames_last_second = 60;
     set_text_line(turn_line, "brown's turn");
     set_text_line(result_line, "");
     set_text_line(event_line, "selected a brown piece");

@@ -1,5 +1,7 @@
 #include "game_loop.h"
 
+#include "display/display.h"
+
 #include "input.h"
 #include "particles.h"
 #include "play_state.h"
@@ -34,20 +36,33 @@ static void reset_game() {
 
 // A button already down ends the screen before anything is drawn.
 static void show_start_screen() {
-    while (mouse_b == 0) {
+    begin_screen();
+    while (mouse_b == 0 && close_requested.load() == 0) {
+        wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         textout_ex(back_buffer, font, START_PROMPT,
                    TEXT_CENTRE_X - text_length(font, START_PROMPT) / 2,
                    START_PROMPT_Y - text_height(font) / 2, -1, COLOUR_MASK);
         release_bitmap(back_buffer);
-        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        present_picture(back_buffer);
     }
 }
 
-// Never waits: everything that moves advances once per drawn frame.
+// Everything that moves advances by one step.
+static void run_step() {
+    update_particles();
+    if (slide_kind > 0) {
+        step_slide();
+    }
+}
+
+// Each pass sleeps until a frame is due, draws it and then runs the steps due by then, so that a
+// move committed by a step shows together with the turn it passes.
 static void run_play_loop() {
-    while (quit_requested == 0) {
+    begin_screen();
+    while (quit_requested == 0 && close_requested.load() == 0) {
+        const int steps = wait_for_frame();
         click_pending = 0;
         cursor_x = mouse_x;
         cursor_y = mouse_y;
@@ -57,8 +72,8 @@ static void run_play_loop() {
         }
         handle_pending_click();
         render_frame();
-        if (slide_kind > 0) {
-            step_slide();
+        for (int step = 0; step < steps; ++step) {
+            run_step();
         }
     }
 }
@@ -81,7 +96,6 @@ void play_game() {
     forget_presses();
     burst_particles();
     set_text_line(turn_line, "white's turn");
-    install_int(fps_tick, 1000);
     install_int(poll_tick, 100);
 
     run_play_loop();
@@ -90,7 +104,6 @@ void play_game() {
     // last frame stays up.
     wait_for_esc_release();
     clear_keybuf();
-    remove_int(fps_tick);
     remove_int(poll_tick);
     quit_requested = 0;
     click_pending = 0;
@@ -101,9 +114,4 @@ void play_game() {
 
 void poll_tick() {
     poll_due = 1;
-}
-
-// One atomic swap, so a frame counted between the read and the reset is not lost.
-void fps_tick() {
-    fps = frame_count.exchange(0);
 }

@@ -8,6 +8,5 @@ extern BITMAP *background;
 // Runs one game, from the start screen until ESC.
 void play_game();
 
-// Timer callbacks; they touch only poll_due, frame_count and fps.
+// The poll timer's callback; it touches only poll_due.
 void poll_tick();
-void fps_tick();

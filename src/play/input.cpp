@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "display/display.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -61,7 +62,7 @@ void note_mouse_event(int flags) {
 }
 
 void wait_for_esc_release() {
-    while (key[KEY_ESC]) {
+    while (key[KEY_ESC] && close_requested.load() == 0) {
         rest(1);
     }
 }

@@ -14,5 +14,3 @@ int highlight_y = 0;
 int highlight_colour = 20;
 
 std::atomic<int> poll_due{1};
-std::atomic<int> frame_count{0};
-std::atomic<int> fps{0};

@@ -22,7 +22,5 @@ extern int highlight_x;
 extern int highlight_y;
 extern int highlight_colour;
 
-// Written by the timer callbacks on the library's timer thread.
+// Written by the poll timer's callback on the library's timer thread.
 extern std::atomic<int> poll_due;
-extern std::atomic<int> frame_count;
-extern std::atomic<int> fps;

@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "display/display.h"
+
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -119,14 +121,11 @@ void render_frame() {
     draw_pieces();
     draw_trays();
     draw_text_lines();
-    if (fps != 0) {
-        // Centred, the number itself stays on screen; only the " fps" runs off the right edge.
-        textprintf_centre_ex(back_buffer, font, FPS_X, FPS_Y, DEFAULT_COLOUR, COLOUR_MASK, "%d fps",
-                             fps.load());
+    if (pace.frames_last_second != 0) {
+        textprintf_right_ex(back_buffer, font, FPS_RIGHT, FPS_Y, DEFAULT_COLOUR, COLOUR_MASK,
+                            "%d fps", pace.frames_last_second);
     }
     circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, COLOUR_CURSOR);
     release_bitmap(back_buffer);
-    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    ++frame_count;
-    update_particles();
+    present_picture(back_buffer);
 }

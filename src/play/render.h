@@ -1,6 +1,6 @@
 #pragma once
 
-// Composes one frame in back_buffer, shows it and advances the particles.
+// Composes one frame in back_buffer and shows it.
 void render_frame();
 
 // Draws the captured pieces beside the board.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "display/display.h"
+
 // Where the play screen puts things and the palette indices it draws with; the artwork is drawn
 // around the same figures.
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
+constexpr int SCREEN_WIDTH = DISPLAY_WIDTH;
+constexpr int SCREEN_HEIGHT = DISPLAY_HEIGHT;
 
 // Text lines are centred on the middle of the board.
 constexpr int TEXT_CENTRE_X = 216;
@@ -15,7 +17,8 @@ constexpr int BROWN_TRAY_TOP = 70;
 constexpr int WHITE_TRAY_TOP = 270;
 constexpr int TRAY_ROW_LENGTH = 5;
 
-constexpr int FPS_X = 625;
+// The readout's right edge: it ends inside the screen.
+constexpr int FPS_RIGHT = 636;
 constexpr int FPS_Y = 0;
 
 constexpr int CURSOR_RADIUS = 4;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/display.h"
 #include "play/game_loop.h"
 #include "play/input.h"
 #include "play/screen_layout.h"
@@ -42,8 +43,10 @@ static void set_graphics_mode() {
 }
 
 static void show_title_screen() {
-    while (!key[KEY_ESC] && mouse_b == 0) {
-        blit(asset_bitmap(ASSET_BACKDROP), screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    begin_screen();
+    while (!key[KEY_ESC] && mouse_b == 0 && close_requested.load() == 0) {
+        wait_for_frame();
+        present_picture(asset_bitmap(ASSET_BACKDROP));
     }
     // Keys typed on the title screen must not reach the menu, nor the repeats of a held ESC.
     wait_for_esc_release();
@@ -52,6 +55,7 @@ static void show_title_screen() {
 }
 
 static void shut_down() {
+    destroy_blank();
     if (back_buffer != nullptr) {
         destroy_bitmap(back_buffer);
     }
@@ -64,13 +68,17 @@ int main() {
     empty_log();
     start_library();
     set_graphics_mode();
+    catch_close_signals();
     create_pages();
     load_assets();
     set_palette(asset_palette());
     compose_pages();
     show_title_screen();
     run_main_menu();
-    show_page(info_page_1);
+    // Closed by a signal, the program leaves without its farewell.
+    if (close_requested.load() == 0) {
+        show_page(info_page_1);
+    }
     shut_down();
     return 0;
 }

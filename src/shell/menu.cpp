@@ -4,6 +4,8 @@
 
 #include "asset_table.h"
 #include "assets.h"
+#include "display/display.h"
+#include "fatal.h"
 #include "pages.h"
 #include "play/game_loop.h"
 #include "rules/log.h"
@@ -27,12 +29,13 @@ DIALOG main_menu[] = {
      nullptr, nullptr, nullptr},
     {image_button_proc, 580, 440, 52, 32, 0, 0, 0, D_EXIT, MENU_QUIT, ASSET_QUIT_BUTTON_LIT,
      nullptr, nullptr, nullptr},
+    {pace_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
 int backdrop_proc(int msg, DIALOG *d, int) {
     if (msg == MSG_DRAW) {
-        blit(static_cast<BITMAP *>(d->dp), screen, 0, 0, d->x, d->y, d->w, d->h);
+        blit(static_cast<BITMAP *>(d->dp), gui_get_screen(), 0, 0, d->x, d->y, d->w, d->h);
     }
     return D_O_K;
 }
@@ -41,7 +44,7 @@ int image_button_proc(int msg, DIALOG *d, int) {
     BITMAP *image = static_cast<BITMAP *>(d->dp);
     switch (msg) {
     case MSG_DRAW:
-        masked_blit(image, screen, 0, 0, d->x, d->y, d->w, d->h);
+        masked_blit(image, gui_get_screen(), 0, 0, d->x, d->y, d->w, d->h);
         return D_O_K;
     case MSG_CLICK:
         // Close on the press itself, not on the release.
@@ -57,6 +60,43 @@ int image_button_proc(int msg, DIALOG *d, int) {
     }
 }
 
+// The dialog manager draws into `picture`; each frame shows it with the pointer on top in `frame`.
+static BITMAP *picture = nullptr;
+static BITMAP *frame = nullptr;
+
+static BITMAP *create_picture() {
+    BITMAP *bitmap = create_bitmap(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    if (bitmap == nullptr) {
+        die_in_text_mode("Couldn't create the menu's picture");
+    }
+    clear_bitmap(bitmap);
+    return bitmap;
+}
+
+static void present_with_pointer() {
+    blit(picture, frame, 0, 0, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    draw_sprite(frame, mouse_sprite, mouse_x - mouse_x_focus, mouse_y - mouse_y_focus);
+    present_picture(frame);
+}
+
+// The dialog manager puts the library's pointer on its picture before the dialog starts; the
+// library cannot keep it there while the dialog draws into a bitmap off the screen, so it comes off
+// before anything is drawn, and every frame draws it anew.
+int pace_proc(int msg, DIALOG *, int) {
+    switch (msg) {
+    case MSG_START:
+        show_mouse(nullptr);
+        begin_screen();
+        return D_O_K;
+    case MSG_IDLE:
+        present_with_pointer();
+        wait_for_frame();
+        return close_requested.load() == 0 ? D_O_K : D_CLOSE;
+    default:
+        return D_O_K;
+    }
+}
+
 void reset_menu_images() {
     main_menu[1].dp = asset_bitmap(ASSET_BACKDROP);
     for (int entry = MENU_RULES; entry <= MENU_QUIT; entry++) {
@@ -66,7 +106,7 @@ void reset_menu_images() {
 
 static void start_game() {
     log_line("now we go to the game (almost 100% implemented)");
-    clear_bitmap(screen);
+    present_blank();
     rest(SCREEN_PAUSE_MS);
     play_game();
 }
@@ -80,12 +120,16 @@ static void start_game() {
 }
 
 void run_main_menu() {
+    picture = create_picture();
+    frame = create_picture();
+    gui_set_screen(picture);
     reset_menu_images();
     do {
         palautusarvo = do_dialog(main_menu, -1);
         switch (palautusarvo) {
         case MENU_ESCAPED:
         case MENU_QUIT:
+        case MENU_CLOSED:
             break;
         case MENU_RULES:
         case MENU_HOW_TO_PLAY:
@@ -105,5 +149,11 @@ void run_main_menu() {
         }
         // The clicked button was lit when it closed the dialog.
         reset_menu_images();
-    } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED);
+    } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED &&
+             close_requested.load() == 0);
+    gui_set_screen(nullptr);
+    destroy_bitmap(frame);
+    destroy_bitmap(picture);
+    frame = nullptr;
+    picture = nullptr;
 }

@@ -9,6 +9,8 @@ constexpr int MENU_HOW_TO_PLAY = 4;
 constexpr int MENU_CONTROLS = 5;
 constexpr int MENU_ABOUT = 6;
 constexpr int MENU_QUIT = 7;
+// The pacing entry, which closes the dialog only when the program is asked to close.
+constexpr int MENU_CLOSED = 8;
 // What do_dialog returns when ESC closed it.
 constexpr int MENU_ESCAPED = -1;
 
@@ -18,6 +20,9 @@ extern int palautusarvo;
 int backdrop_proc(int msg, DIALOG *d, int c);
 // d1 is the entry's own position, d2 its lit image; the normal image is d2 + 1.
 int image_button_proc(int msg, DIALOG *d, int c);
+// Shows the dialog's picture and the pointer once per frame and sleeps between frames; closes the
+// dialog once the program is asked to close.
+int pace_proc(int msg, DIALOG *d, int c);
 // Backdrop and the normal image of every button.
 void reset_menu_images();
 

@@ -2,6 +2,7 @@
 
 #include "asset_table.h"
 #include "assets.h"
+#include "display/display.h"
 #include "fatal.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
@@ -90,11 +91,13 @@ int page_answered() {
 }
 
 void show_page(BITMAP *page) {
-    clear_bitmap(screen);
+    present_blank();
     rest(SCREEN_PAUSE_MS);
     start_page_wait();
-    while (page_answered() == 0) {
-        blit(page, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    begin_screen();
+    while (page_answered() == 0 && close_requested.load() == 0) {
+        wait_for_frame();
+        present_picture(page);
     }
     rest(SCREEN_PAUSE_MS);
 }

@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -59,6 +60,30 @@ def text_pixels(text):
     return frozenset((i % width, i // width) for i, bit in enumerate(pixels) if bit)
 
 
+def xwd_truecolour(xwd):
+    """The pixels of a 32-bit true-colour screen dump as r, g, b bytes, read directly because a
+    glide is over before a converter has read a few pictures; None for any other kind of dump."""
+    fields = struct.unpack_from(">25I", xwd)
+    header_size, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, colours = fields[14:17], fields[19]
+    if (pixmap_format, bits_per_pixel, width, height, masks) != (
+        2, 32, WIDTH, HEIGHT, (0xFF0000, 0xFF00, 0xFF)
+    ) or bytes_per_line != 4 * WIDTH:
+        return None
+    start = header_size + 12 * colours
+    pixels = xwd[start:start + 4 * WIDTH * HEIGHT]
+    if len(pixels) != 4 * WIDTH * HEIGHT:
+        return None
+    # In LSB-first order a pixel is b, g, r, pad; in MSB-first pad, r, g, b.
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    rgb = bytearray(3 * WIDTH * HEIGHT)
+    rgb[0::3] = pixels[red::4]
+    rgb[1::3] = pixels[green::4]
+    rgb[2::3] = pixels[blue::4]
+    return bytes(rgb)
+
+
 class Screen:
     """A private X server of the game's own size."""
 
@@ -106,12 +131,14 @@ class Screen:
     def capture(self):
         """The whole screen as rows of (r, g, b), via the X tools."""
         xwd = self.run("xwd", "-root", "-silent").stdout
-        rgb = subprocess.run(
-            ["convert", "xwd:-", "-depth", "8", "rgb:-"],
-            input=xwd,
-            capture_output=True,
-            check=True,
-        ).stdout
+        rgb = xwd_truecolour(xwd)
+        if rgb is None:
+            rgb = subprocess.run(
+                ["convert", "xwd:-", "-depth", "8", "rgb:-"],
+                input=xwd,
+                capture_output=True,
+                check=True,
+            ).stdout
         return Picture(rgb)
 
     def click(self, x, y, hold=0.1):

@@ -20,6 +20,11 @@ HIGHLIGHT_COLOURS = range(20, 25)
 BROWN_TRAY = (450, 70)
 # Single-pixel particles fly over the background; pieces, trays and text are drawn after them.
 PARTICLE_TOLERANCE = 24
+# A glide moves a piece a pixel per step of a clock of 250 steps a second.
+GLIDE_SECONDS_PER_SQUARE = 32 / 250
+# What a gliding piece may differ from its sprite by: a particle or two flying over it. A piece a
+# pixel off its place differs along all its edges.
+GLIDE_TOLERANCE = 8
 
 
 def square_origin(square):
@@ -304,6 +309,56 @@ class PlayScreen(unittest.TestCase):
                 self.assert_text_length(
                     self.text(picture, EVENT_Y, EVENT_COLOUR), len("white cancelled selection")
                 )
+
+    def glide_offset(self, picture, sprite, origin, squares):
+        """How far left of `origin` the piece stands, in pixels; None if it is nowhere on the way."""
+        left, top = square_origin(origin)
+        for offset in range(32 * squares + 1):
+            if self.glide_mismatches(picture, sprite, left - offset, top) <= GLIDE_TOLERANCE:
+                return offset
+        return None
+
+    def glide_mismatches(self, picture, sprite, left, top):
+        wrong = 0
+        for y in range(0, sprite.height, 2):
+            for x in range(sprite.width):
+                if sprite.index(x, y) != 0:
+                    wrong += picture.pixel(left + x, top + y) != self.palette[sprite.index(x, y)]
+                    if wrong > GLIDE_TOLERANCE:
+                        return wrong
+        return wrong
+
+    def test_a_glide_is_seen_on_its_way_and_takes_its_time(self):
+        self.start_from_title()
+        self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        squares = 3
+        # The press goes down 0.05 s into the command and is up before it returns; the poll that
+        # takes it comes within 0.1 s of the press.
+        before = time.monotonic()
+        self.click(square_centre(70 - squares), hold=0.04)
+        after = time.monotonic()
+        pictures = []
+        while time.monotonic() < after + 2.0:
+            began = time.monotonic()
+            picture = self.capture()
+            pictures.append((began, time.monotonic(), picture))
+
+        seen = [(began, ended, self.glide_offset(p, self.white, 70, squares))
+                for began, ended, p in pictures]
+        self.assertNotIn(None, [offset for _, _, offset in seen], "the piece went astray")
+        offsets = [offset for _, _, offset in seen]
+        self.assertEqual(offsets, sorted(offsets), "the piece went back")
+        between = {offset for offset in offsets if offset % 32 != 0}
+        self.assertGreaterEqual(len(between), 3, f"seen only at {sorted(set(offsets))}")
+
+        arrival = 32 * squares
+        glide = squares * GLIDE_SECONDS_PER_SQUARE
+        first_arrived = next(ended for _, ended, offset in seen if offset == arrival)
+        last_on_the_way = max(began for began, _, offset in seen if offset != arrival)
+        self.assertGreaterEqual(first_arrived - before, 0.05 + glide - 0.03, "arrived too soon")
+        self.assertLessEqual(last_on_the_way - after, 0.1 + glide + 0.15, "arrived too late")
+        picture = self.wait_until(lambda p: not self.highlighted(p, 70), "the move to end")
+        self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "brown's turn")
 
     def check_screenshot(self):
         path = self.game.path("screenshot.bmp")

@@ -129,11 +129,10 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     EXPECT_EQ(board[THRONE].piece, PIECE_KING);
     EXPECT_EQ(board[10].piece, PIECE_NONE);
 
-    // Input is polled ten times a second and the frame rate measured once a second, for as
-    // long as the play loop runs.
-    const std::vector<std::pair<TimerProc, long>> intervals = {{fps_tick, 1000}, {poll_tick, 100}};
+    // Input is polled ten times a second for as long as the play loop runs.
+    const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};
     EXPECT_EQ(installed, intervals);
-    EXPECT_EQ(removed, (std::vector<TimerProc>{fps_tick, poll_tick}));
+    EXPECT_EQ(removed, (std::vector<TimerProc>{poll_tick}));
 }
 
 } // namespace

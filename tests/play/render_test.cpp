@@ -1,5 +1,7 @@
 #include "play/render.h"
 
+#include "display/display.h"
+
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,6 +36,12 @@ BITMAP *make_sprite(int colour) {
     clear_to_color(sprite, colour);
     putpixel(sprite, 0, 0, MASK_COLOUR);
     return sprite;
+}
+
+// The pace's clock stands still unless a test moves it.
+long long clock_now = 0;
+long long stopped_clock() {
+    return clock_now;
 }
 
 void park_swarm(Particle *swarm) {
@@ -80,7 +90,9 @@ class RenderTest : public ::testing::Test {
         for (char *line : {turn_line, result_line, event_line, notice_line}) {
             line[0] = '\0';
         }
-        fps = 0;
+        pace_clock = stopped_clock;
+        clock_now = 0;
+        start_pace(0, 0);
         cursor_x = 620;
         cursor_y = 460;
         park_swarm(first_swarm);
@@ -276,31 +288,40 @@ TEST_F(RenderTest, TextLinesAreCentredUnderTheBoardInTheirColours) {
     EXPECT_TRUE(box_free_of(200, 430, 232, 438, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
 }
 
-TEST_F(RenderTest, FrameRateShowsOnlyOnceMeasured) {
+// The readout is hidden until a whole second has been counted, then right-aligned against the
+// screen's edge with every pixel of it on the screen, however many digits.
+TEST_F(RenderTest, FrameRateShowsOnlyOnceMeasuredAndWhollyOnScreen) {
     render_frame();
-    EXPECT_TRUE(box_free_of(560, 0, 640, 8, 0, 0));
-    EXPECT_TRUE(box_free_of(560, 0, 640, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
+    EXPECT_TRUE(box_free_of(400, 0, SCREEN_WIDTH, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
 
-    fps = 60;
-    render_frame();
-    fps = 0;
-    // "60 fps" centred on x 625 starts at 601.
-    EXPECT_EQ(pixel(600, 4), BACKGROUND_COLOUR);
-    EXPECT_TRUE(box_free_of(601, 0, 640, 8, BACKGROUND_COLOUR, BACKGROUND_COLOUR));
-    EXPECT_FALSE(box_free_of(601, 0, 617, 8, DEFAULT_TEXT_COLOUR, DEFAULT_TEXT_COLOUR));
-}
-
-// The figure shown is the frames drawn between two ticks of the one-second timer.
-TEST_F(RenderTest, FrameRateIsTheFramesDrawnBetweenTicks) {
-    fps_tick();
-    for (int frames : {7, 3, 0}) {
-        SCOPED_TRACE(frames);
-        for (int frame = 0; frame < frames; ++frame) {
-            render_frame();
+    BITMAP *scratch = create_bitmap(SCREEN_WIDTH, 8);
+    ASSERT_NE(scratch, nullptr);
+    for (const char *shown : {"60", "6179"}) {
+        SCOPED_TRACE(shown);
+        clear_to_color(scratch, BACKGROUND_COLOUR);
+        textprintf_ex(scratch, font, 0, 0, -1, 0, "%s fps", shown);
+        int glyph_pixels = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                glyph_pixels += getpixel(scratch, x, y) == DEFAULT_TEXT_COLOUR;
+            }
         }
-        fps_tick();
-        EXPECT_EQ(fps.load(), frames);
+        pace.frames_last_second = std::atoi(shown);
+        render_frame();
+        int on_screen = 0;
+        int rightmost = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                if (pixel(x, y) == DEFAULT_TEXT_COLOUR) {
+                    ++on_screen;
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        EXPECT_EQ(on_screen, glyph_pixels) << "part of the readout is cut off";
+        EXPECT_GE(rightmost, SCREEN_WIDTH - 12) << "the readout is not against the right edge";
     }
+    destroy_bitmap(scratch);
 }
 
 TEST_F(RenderTest, ParticlesTruncateTowardZeroAndAreClipped) {
@@ -356,18 +377,45 @@ TEST_F(RenderTest, LayersStackInDrawingOrder) {
     EXPECT_EQ(pixel(330, 300), 250);
 }
 
-TEST_F(RenderTest, FrameIsCountedAndParticlesMoveAfterItIsShown) {
+// Drawing moves nothing: the particles advance by the clock's steps, not by frames.
+// Drawing moves nothing: the particles advance by the clock's steps, not by frames.
+TEST_F(RenderTest, FrameIsShownAndMovesNothing) {
     first_swarm[0] = Particle{1, 0, 10, 200, 1000, 0, 0, 0, 77};
-    const int frames = frame_count.load();
-    render_frame();
-    EXPECT_EQ(frame_count.load(), frames + 1);
-    EXPECT_EQ(pixel(10, 200), 77);
-    EXPECT_EQ(getpixel(screen, 10, 200), 77);
-    EXPECT_FLOAT_EQ(first_swarm[0].x, 11.0f);
-    render_frame();
-    EXPECT_EQ(frame_count.load(), frames + 2);
-    EXPECT_EQ(pixel(10, 200), BACKGROUND_COLOUR);
-    EXPECT_EQ(pixel(11, 200), 77);
+    for (int frame = 0; frame < 2; ++frame) {
+        render_frame();
+        EXPECT_EQ(pixel(10, 200), 77);
+        EXPECT_EQ(getpixel(screen, 10, 200), 77);
+        EXPECT_FLOAT_EQ(first_swarm[0].x, 10.0f);
+    }
+}
+
+// The readout is the number of frames drawn in the last whole second of the clock. A frame shows
+// what was counted before it.
+TEST_F(RenderTest, FrameRateReadoutCountsTheFramesDrawn) {
+    long long second_began = 0;
+    auto draw_over_a_second = [&second_began](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            clock_now = second_began + 1000000LL * frame / frames;
+            render_frame();
+        }
+        second_began += 1000000;
+    };
+    // Columns the readout covers on row 4, text and box.
+    auto readout_width = []() {
+        int width = 0;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            width += pixel(x, 4) == DEFAULT_TEXT_COLOUR || pixel(x, 4) == 0;
+        }
+        return width;
+    };
+    draw_over_a_second(37);
+    EXPECT_EQ(readout_width(), 0) << "shown before a whole second was counted";
+    draw_over_a_second(4);
+    EXPECT_EQ(pace.frames_last_second, 37);
+    EXPECT_EQ(readout_width(), 8 * 6) << "not \"37 fps\"";
+    draw_over_a_second(2);
+    EXPECT_EQ(pace.frames_last_second, 4);
+    EXPECT_EQ(readout_width(), 8 * 5) << "not \"4 fps\"";
 }
 
 } // namespace

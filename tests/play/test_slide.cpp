@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "display/display.h"
 #include "play/slide.h"
 #include "play_fixture.h"
 
@@ -62,6 +63,36 @@ TEST(Slide, CommitsInTheCallThatReachesTheTarget) {
         EXPECT_EQ(game_result, RESULT_NONE);
         EXPECT_EQ(origin.draw_x, origin.target_x);
         EXPECT_EQ(origin.draw_y, origin.target_y);
+    }
+}
+
+// The slide steps once per step of the clock, however many frames are drawn in between: a
+// three-square glide takes 96 steps, 384 ms, at any frame rate the pace allows.
+TEST(Slide, APixelPerStepOfTheClockWhateverTheFrames) {
+    constexpr long long MS = 1000;
+    for (long long frame_interval : {1 * MS, 1000 * MS / 60, 25 * MS}) {
+        SCOPED_TRACE(frame_interval);
+        reset_play_state();
+        clear_board();
+        board[THRONE].piece = PIECE_KING;
+        board[70].piece = PIECE_WHITE;
+        start_slide(70, 67, DIR_LEFT);
+        start_pace(0, 0);
+        const Cell &origin = board[70];
+        long long now = 0;
+        while (slide_kind != SLIDE_NONE && now < 500 * MS) {
+            now += frame_interval;
+            for (int steps = take_due_steps(now); steps > 0 && slide_kind != SLIDE_NONE; --steps) {
+                step_slide();
+            }
+            if (slide_kind != SLIDE_NONE) {
+                EXPECT_EQ(origin.home_x - origin.draw_x, now / (4 * MS));
+            }
+        }
+        EXPECT_EQ(slide_kind, SLIDE_NONE);
+        EXPECT_GE(now, 384 * MS);
+        EXPECT_LT(now, 384 * MS + frame_interval);
+        EXPECT_EQ(board[67].piece, PIECE_WHITE);
     }
 }
 
