@@ -102,7 +102,7 @@ class Launcher(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(left, [], "nothing is written where the player started the game")
         directory = os.path.join(home, ".local", "share", "stenvarda")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         link = os.path.join(directory, "stenvarda.dat")
         self.assertTrue(os.path.islink(link))
         self.assertTrue(os.path.samefile(link, self.datafile))
@@ -117,7 +117,7 @@ class Launcher(unittest.TestCase):
         status, left = installed.play_title_to_farewell(self, self.launcher, home, data_home)
         self.assertEqual((status, left), (0, []))
         self.assertEqual(os.listdir(home), [], "the default directory is not made")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         self.assertFalse(os.path.islink(own))
         after = os.stat(own)
         self.assertEqual((after.st_ino, after.st_mtime_ns, after.st_size),

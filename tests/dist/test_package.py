@@ -82,7 +82,7 @@ class DebianPackage(unittest.TestCase):
         status, left = installed.play_title_to_farewell(self, launcher, home)
         self.assertEqual((status, left), (0, []))
         directory = os.path.join(home, ".local", "share", "stenvarda")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         self.assertTrue(os.path.samefile(os.path.join(directory, "stenvarda.dat"),
                                          os.path.join(root, "usr/share/stenvarda/stenvarda.dat")))
 
