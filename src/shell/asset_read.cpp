@@ -1,12 +1,13 @@
 #include "asset_read.h"
 
+#include <allegro.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
+#include <cstdint>
 
 #include "asset_check.h"
 #include "asset_table.h"
@@ -15,7 +16,7 @@
 // few megabytes.
 constexpr long ASSET_FILE_MAX = 64L << 20;
 
-static constexpr unsigned int COPY_SEALS = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
+constexpr unsigned int COPY_SEALS = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
 
 // Reads up to `limit` bytes, fewer only where the file ends.
 static long read_up_to(int fd, char *bytes, long limit) {
@@ -33,32 +34,67 @@ static long read_up_to(int fd, char *bytes, long limit) {
     return got;
 }
 
-static int sealed_copy(const char *bytes, long size) {
-    const int copy = memfd_create(ASSET_FILE_NAME, MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (copy < 0) {
-        return -1;
-    }
+static bool write_all(int fd, const char *bytes, long count) {
     long written = 0;
-    while (written < size) {
-        const ssize_t part = write(copy, bytes + written, size - written);
+    while (written < count) {
+        const ssize_t part = write(fd, bytes + written, count - written);
         if (part < 0 && errno == EINTR) {
             continue;
         }
         if (part <= 0) {
-            close(copy);
-            return -1;
+            return false;
         }
         written += part;
     }
-    if (fcntl(copy, F_ADD_SEALS, COPY_SEALS) != 0) {
-        close(copy);
-        return -1;
-    }
-    return copy;
+    return true;
 }
 
-// A file whose size and contents disagree, a sysfs file or one that changes while it is read,
-// is refused: the library's loader would wait for ever on the bytes it was promised.
+// The library opens a datafile only after one of its two packfile magics, so junk is refused
+// before the rest of it is read.
+static bool starts_as_packfile(const char *bytes, long count) {
+    if (count < 4) {
+        return true;
+    }
+    const uint32_t magic = static_cast<uint32_t>(static_cast<unsigned char>(bytes[0])) << 24 |
+                           static_cast<unsigned char>(bytes[1]) << 16 |
+                           static_cast<unsigned char>(bytes[2]) << 8 |
+                           static_cast<unsigned char>(bytes[3]);
+    return magic == F_PACK_MAGIC || magic == F_NOPACK_MAGIC;
+}
+
+// Copies the file into `copy`; 0, with asset_problem set, when its size and contents disagree.
+// A sysfs file or one that changes while it is read is refused so: the library's loader would
+// wait for ever on the bytes it was promised.
+static int copy_whole(int fd, long size, int copy) {
+    char part[1 << 16];
+    long copied = 0;
+    // One byte more than the size says, to see a file that goes on past it.
+    while (copied <= size) {
+        const long wanted = size + 1 - copied;
+        const long got =
+            read_up_to(fd, part, wanted < static_cast<long>(sizeof part) ? wanted : sizeof part);
+        if (copied == 0 && !starts_as_packfile(part, got)) {
+            return refuse_asset_file("%s is not a datafile", ASSET_FILE_NAME);
+        }
+        if (!write_all(copy, part, got)) {
+            return refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        }
+        copied += got;
+        if (got < static_cast<long>(sizeof part) && got < wanted) {
+            break;
+        }
+    }
+    if (copied < size) {
+        return refuse_asset_file("%s ends after %ld of the %ld bytes its size says",
+                                 ASSET_FILE_NAME, copied, size);
+    }
+    if (copied > size) {
+        return refuse_asset_file("%s goes on past the %ld bytes its size says", ASSET_FILE_NAME,
+                                 size);
+    }
+    return 1;
+}
+
 static int copy_of(int fd) {
     struct stat status;
     if (fstat(fd, &status) != 0) {
@@ -74,21 +110,19 @@ static int copy_of(int fd) {
         refuse_asset_file("%s is larger than %ld bytes", ASSET_FILE_NAME, ASSET_FILE_MAX);
         return -1;
     }
-    // One byte more than the size says, to see a file that goes on past it.
-    const std::unique_ptr<char[]> bytes(new char[size + 1]);
-    const long got = read_up_to(fd, bytes.get(), size + 1);
-    if (got < size) {
-        refuse_asset_file("%s ends after %ld of the %ld bytes its size says", ASSET_FILE_NAME, got,
-                          size);
-        return -1;
-    }
-    if (got > size) {
-        refuse_asset_file("%s goes on past the %ld bytes its size says", ASSET_FILE_NAME, size);
-        return -1;
-    }
-    const int copy = sealed_copy(bytes.get(), size);
+    const int copy = memfd_create(ASSET_FILE_NAME, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0) {
         refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        return -1;
+    }
+    if (!copy_whole(fd, size, copy)) {
+        close(copy);
+        return -1;
+    }
+    if (fcntl(copy, F_ADD_SEALS, COPY_SEALS) != 0) {
+        refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        close(copy);
+        return -1;
     }
     return copy;
 }
