@@ -71,16 +71,18 @@ static int copy_whole(int fd, long size, int copy) {
     // One byte more than the size says, to see a file that goes on past it.
     while (copied <= size) {
         const long wanted = size + 1 - copied;
-        const long got =
-            read_up_to(fd, part, wanted < static_cast<long>(sizeof part) ? wanted : sizeof part);
-        if (copied == 0 && !starts_as_packfile(part, got)) {
+        const long asked = wanted < static_cast<long>(sizeof part) ? wanted : sizeof part;
+        const long got = read_up_to(fd, part, asked);
+        const bool ended = got < asked;
+        // A file that ends here is judged by its size first, the way a longer one is.
+        if (copied == 0 && !ended && !starts_as_packfile(part, got)) {
             return refuse_asset_file("%s is not a datafile", ASSET_FILE_NAME);
         }
         if (!write_all(copy, part, got)) {
             return refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
         }
         copied += got;
-        if (got < static_cast<long>(sizeof part) && got < wanted) {
+        if (ended) {
             break;
         }
     }
