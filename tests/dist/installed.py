@@ -33,8 +33,10 @@ def player_env(home, **variables):
     return env
 
 
-def run_launcher(launcher, env, *args):
-    return subprocess.run([launcher, *args], env=env, capture_output=True, text=True, timeout=30)
+def run_launcher(launcher, env, *args, cwd=None, user=()):
+    """Runs the launcher in `cwd`; `user` is a command that runs it as another user."""
+    return subprocess.run([*user, launcher, *args], env=env, cwd=cwd, capture_output=True,
+                          text=True, timeout=30)
 
 
 _screens = {}

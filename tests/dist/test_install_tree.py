@@ -112,8 +112,12 @@ class InstallTree(unittest.TestCase):
         for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "CONTROLS", "FILES", "EXIT STATUS"):
             self.assertIn(section, sections)
         files = source.split(".SH FILES", 1)[1].split(".SH ", 1)[0]
-        for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat"):
+        for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
+                     "stenvarda.lock"):
             self.assertIn(told, files)
+        # ESC on a page ends the menu too, which a player would not guess.
+        escape = source.split(".B Esc\n", 1)[1].split(".TP", 1)[0]
+        self.assertIn("On a page", escape)
 
     def test_icons_are_pngs_of_their_size_showing_a_round_piece(self):
         for size in ICON_SIZES:
