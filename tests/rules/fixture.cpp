@@ -5,6 +5,10 @@
 #include <stdexcept>
 
 #include "play/particles.h"
+#include "rules/captures.h"
+#include "rules/game_state.h"
+#include "rules/move_validation.h"
+#include "rules/win.h"
 
 const Picture START_POSITION = {
     ". . . c c c c c . . .", //
@@ -84,6 +88,38 @@ int count_bursts(void (*action)()) {
         }
     }
     return -1;
+}
+
+bool belongs_to_mover(int piece) {
+    return brown_to_move ? piece == PIECE_BROWN : (piece == PIECE_WHITE || piece == PIECE_KING);
+}
+
+// Only squares on the piece's row and column can be legal; the wrap-around and diagonal
+// refusals are covered by the table of validation cases.
+std::vector<int> legal_targets(int from) {
+    std::vector<int> targets;
+    for (int to = 0; to < SQUARE_COUNT; ++to) {
+        if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
+            continue;
+        }
+        from_square = from;
+        to_square = to;
+        if (validate_move() == MOVE_OK) {
+            targets.push_back(to);
+        }
+    }
+    return targets;
+}
+
+void commit(int from, int to) {
+    board[to].piece = board[from].piece;
+    board[from].piece = PIECE_NONE;
+    from_square = from;
+    to_square = to;
+    if (check_win() == RESULT_NONE) {
+        resolve_captures();
+    }
+    brown_to_move = !brown_to_move;
 }
 
 TempWorkDir::TempWorkDir() : old_dir_(std::filesystem::current_path()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "rules/board.h"
 
@@ -20,6 +21,15 @@ int count_pieces(int piece);
 
 // Number of particle bursts the action sets off, told by the draws it takes from rand.
 int count_bursts(void (*action)());
+
+// Whether the piece is the side to move's, by the selection rules.
+bool belongs_to_mover(int piece);
+
+// Squares the piece on `from` may move to, as validate_move judges them.
+std::vector<int> legal_targets(int from);
+
+// Plays one move in the order of the commit: place, judge, capture if the game goes on, pass.
+void commit(int from, int to);
 
 // Runs a test inside a fresh temporary working directory, removed afterwards.
 class TempWorkDir {

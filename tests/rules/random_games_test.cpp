@@ -18,10 +18,6 @@ namespace {
 const int GAMES = 150;
 const int MAX_MOVES = 200;
 
-bool belongs_to_mover(int piece) {
-    return brown_to_move ? piece == PIECE_BROWN : (piece == PIECE_WHITE || piece == PIECE_KING);
-}
-
 // A legal move enters empty squares only.
 bool path_clear(int from, int to) {
     const int step = square_row(from) == square_row(to) ? 1 : BOARD_SIDE;
@@ -32,23 +28,6 @@ bool path_clear(int from, int to) {
         }
     }
     return true;
-}
-
-// Only squares on the piece's row and column can be legal; the wrap-around and diagonal
-// refusals are covered by the table of validation cases.
-std::vector<int> legal_targets(int from) {
-    std::vector<int> targets;
-    for (int to = 0; to < SQUARE_COUNT; ++to) {
-        if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
-            continue;
-        }
-        from_square = from;
-        to_square = to;
-        if (validate_move() == MOVE_OK) {
-            targets.push_back(to);
-        }
-    }
-    return targets;
 }
 
 void expect_invariants() {
@@ -66,18 +45,6 @@ void expect_invariants() {
     ASSERT_EQ(kings, 1);
     ASSERT_EQ(brown_taken, 24 - count_pieces(PIECE_BROWN));
     ASSERT_EQ(white_taken, 12 - count_pieces(PIECE_WHITE));
-}
-
-// Plays one move in the order of the commit: place, judge, capture if the game goes on, pass.
-void commit(int from, int to) {
-    board[to].piece = board[from].piece;
-    board[from].piece = PIECE_NONE;
-    from_square = from;
-    to_square = to;
-    if (check_win() == RESULT_NONE) {
-        resolve_captures();
-    }
-    brown_to_move = !brown_to_move;
 }
 
 TEST(RandomGames, KeepTheBoardInvariants) {
