@@ -16,23 +16,6 @@ std::string square_name(int square) {
            std::to_string(BOARD_SIDE - square_row(square));
 }
 
-int parse_square(const std::string &text) {
-    if (text.size() < 2 || text.size() > 3 || text[0] < 'a' || text[0] >= 'a' + BOARD_SIDE) {
-        return -1;
-    }
-    int row_number = 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return -1;
-        }
-        row_number = row_number * 10 + (text[i] - '0');
-    }
-    if (text[1] == '0' || row_number < 1 || row_number > BOARD_SIDE) {
-        return -1;
-    }
-    return (BOARD_SIDE - row_number) * BOARD_SIDE + (text[0] - 'a');
-}
-
 static std::string move_name(Move move) {
     return square_name(move_from(move)) + "-" + square_name(move_to(move));
 }

@@ -21,5 +21,3 @@ bool run_command(Session &session, const std::string &line, std::ostream &out);
 
 // Players' names of squares: columns a-k from the left, rows 1-11 from the bottom.
 std::string square_name(int square);
-// -1 unless the text is exactly one square's name.
-int parse_square(const std::string &text);
