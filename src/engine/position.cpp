@@ -204,6 +204,14 @@ bool set_position(Position &position, const int pieces[SQUARE_COUNT], int brown_
     return true;
 }
 
+bool set_position(Position &position, const Cell cells[SQUARE_COUNT], int brown_to_move) {
+    int pieces[SQUARE_COUNT];
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        pieces[square] = cells[square].piece;
+    }
+    return set_position(position, pieces, brown_to_move);
+}
+
 void set_start_position(Position &position) {
     int pieces[SQUARE_COUNT] = {};
     for (int square : BROWN_START) {

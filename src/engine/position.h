@@ -62,6 +62,8 @@ void init_position_tables();
 // From the game's piece codes; false unless every code is known and there is exactly one king.
 // The result is judged as the rules would judge this board after a move.
 bool set_position(Position &position, const int pieces[SQUARE_COUNT], int brown_to_move);
+// The same from the game's board, for taking a copy before a search.
+bool set_position(Position &position, const Cell cells[SQUARE_COUNT], int brown_to_move);
 
 void set_start_position(Position &position);
 

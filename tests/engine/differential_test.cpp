@@ -61,7 +61,7 @@ std::vector<Move> compare_all_moves(Tally &tally) {
     const std::vector<int> before = rules_pieces();
     const int mover = brown_to_move;
     Position position;
-    EXPECT_TRUE(set_position(position, before.data(), mover));
+    EXPECT_TRUE(set_position(position, board, mover));
     const Position untouched = position;
 
     Move generated[MOVES_MAX];

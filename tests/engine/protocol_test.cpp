@@ -1,5 +1,4 @@
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,12 +74,63 @@ std::string with_piece(std::string text, int square, char piece) {
 struct ProtocolCase {
     const char *name;
     std::vector<std::string> lines;
-    // Patterns for the whole answer, line by line; info lines are checked on their own.
+    // The whole answer, line by line; info lines are checked on their own.
     std::vector<std::string> answers;
     bool goes_on;
 };
 
-const std::string MOVE = "bestmove [a-k]([1-9]|1[01])-[a-k]([1-9]|1[01])";
+// Stands for any move in an expected answer.
+const std::string MOVE = "bestmove <move>";
+
+bool is_square_name(const std::string &name) {
+    if (name.size() < 2 || name[0] < 'a' || name[0] > 'k' || name[1] == '0') {
+        return false;
+    }
+    const std::string row = name.substr(1);
+    return row.find_first_not_of("0123456789") == std::string::npos && row.size() <= 2 &&
+           std::stoi(row) <= 11;
+}
+
+bool is_move_name(const std::string &text) {
+    const size_t dash = text.find('-');
+    return dash != std::string::npos && is_square_name(text.substr(0, dash)) &&
+           is_square_name(text.substr(dash + 1));
+}
+
+bool is_number(const std::string &text, bool may_be_negative) {
+    const size_t first = may_be_negative && !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > first && text.find_first_not_of("0123456789", first) == std::string::npos;
+}
+
+// info depth D score S nodes N time MS pv, then at least one move.
+bool is_info_line(const std::string &line) {
+    std::istringstream words(line);
+    std::vector<std::string> word;
+    for (std::string next; words >> next;) {
+        word.push_back(next);
+    }
+    if (word.size() < 11 || word[0] != "info" || word[1] != "depth" || word[3] != "score" ||
+        word[5] != "nodes" || word[7] != "time" || word[9] != "pv") {
+        return false;
+    }
+    if (!is_number(word[2], false) || !is_number(word[4], true) || !is_number(word[6], false) ||
+        !is_number(word[8], false)) {
+        return false;
+    }
+    for (size_t i = 10; i < word.size(); ++i) {
+        if (!is_move_name(word[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool answer_matches(const std::string &answer, const std::string &expected) {
+    if (expected == MOVE) {
+        return answer.rfind("bestmove ", 0) == 0 && is_move_name(answer.substr(9));
+    }
+    return answer == expected;
+}
 
 const ProtocolCase CASES[] = {
     {"PositionIsSilent", {"position " + START + " w"}, {}, true},
@@ -151,18 +201,16 @@ TEST_P(Protocol, AnswersLineByLine) {
     EXPECT_EQ(goes_on, test.goes_on);
     std::istringstream written(out.str());
     std::vector<std::string> answers;
-    const std::regex info(
-        "info depth [0-9]+ score -?[0-9]+ nodes [0-9]+ time [0-9]+ pv( [a-k][0-9]+-[a-k][0-9]+)+");
     for (std::string line; std::getline(written, line);) {
         if (line.rfind("info ", 0) == 0) {
-            EXPECT_TRUE(std::regex_match(line, info)) << line;
+            EXPECT_TRUE(is_info_line(line)) << line;
         } else {
             answers.push_back(line);
         }
     }
     ASSERT_EQ(answers.size(), test.answers.size()) << out.str();
     for (size_t i = 0; i < answers.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(answers[i], std::regex(test.answers[i])))
+        EXPECT_TRUE(answer_matches(answers[i], test.answers[i]))
             << answers[i] << " is not " << test.answers[i];
     }
 }

@@ -18,7 +18,7 @@ class KnownAnswer : public testing::Test {
     Move best(const Picture &picture, int brown_to_move, const SearchLimits &limits) {
         load_picture(picture);
         Position position;
-        EXPECT_TRUE(set_position(position, board_pieces().data(), brown_to_move));
+        EXPECT_TRUE(set_position(position, board, brown_to_move));
         return search_best_move(*searcher_, position, {}, limits, stop_, nullptr, nullptr);
     }
 
@@ -50,7 +50,7 @@ TEST_F(KnownAnswer, WhiteTakesTheOpenCornerAtEveryLevel) {
 // No answer to the move wins at once for the other side.
 void expect_no_winning_reply(Move move, int brown_to_move, int loss) {
     Position position;
-    set_position(position, board_pieces().data(), brown_to_move);
+    set_position(position, board, brown_to_move);
     Undo undo;
     make_move(position, move, undo);
     Move replies[MOVES_MAX];
@@ -106,7 +106,7 @@ TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     stop_ = true;
     load_picture(START_POSITION);
     Position position;
-    set_position(position, board_pieces().data(), 0);
+    set_position(position, board, 0);
     const Move move =
         search_best_move(*searcher_, position, {}, {0, 0, 0, 0}, stop_, nullptr, nullptr);
     EXPECT_TRUE(is_legal_move(position, move));
