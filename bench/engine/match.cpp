@@ -1,7 +1,7 @@
 // Plays the engine's levels against each other and against a greedy player, and prints a table
 // of games won per level and side. Not installed: it measures strength for the developers.
 //
-//   stenvarda-match [games] [scale]
+//   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both]
 //
 // `scale` 0 plays the levels at their times; a number N plays them at the nodes those times
 // give on one idle core, divided by N: the same on a busy machine, and repeatable.
@@ -86,8 +86,8 @@ SearchLimits player_limits(int level, int scale) {
     return limits;
 }
 
-// The side that won, or -1.
-int play_game(int white, int brown, int scale, unsigned seed, Searcher *searchers) {
+// The side that won, or -1; `plies` tells how long the game went.
+int play_game(int white, int brown, int scale, unsigned seed, Searcher *searchers, int &plies) {
     std::mt19937 random(seed);
     Position position;
     set_start_position(position);
@@ -95,7 +95,8 @@ int play_game(int white, int brown, int scale, unsigned seed, Searcher *searcher
     const std::atomic<bool> stop{false};
     clear_searcher(searchers[SIDE_WHITE]);
     clear_searcher(searchers[SIDE_BROWN]);
-    for (int ply = 0; ply < MOVE_LIMIT && position.result == RESULT_NONE; ++ply) {
+    int ply = 0;
+    for (; ply < MOVE_LIMIT && position.result == RESULT_NONE; ++ply) {
         const int player = position.side == SIDE_WHITE ? white : brown;
         Move moves[MOVES_MAX];
         const int count = generate_moves(position, moves);
@@ -118,28 +119,35 @@ int play_game(int white, int brown, int scale, unsigned seed, Searcher *searcher
             earlier.clear();
         }
     }
+    plies = ply;
     if (position.result == RESULT_WHITE_WINS) {
         return SIDE_WHITE;
     }
     return position.result == RESULT_BROWN_WINS ? SIDE_BROWN : -1;
 }
 
-void play_pairing(int player, int opponent, int games, int scale, Searcher *searchers) {
+void play_pairing(int player, int opponent, int games, int scale, const std::string &sides,
+                  Searcher *searchers) {
     for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
+        if (sides != "both" && sides != (side == SIDE_WHITE ? "white" : "brown")) {
+            continue;
+        }
         int won = 0;
         int lost = 0;
         for (int game = 0; game < games; ++game) {
             const unsigned seed = 1000u * static_cast<unsigned>(game) + 17u;
             const int white = side == SIDE_WHITE ? player : opponent;
             const int brown = side == SIDE_WHITE ? opponent : player;
-            const int winner = play_game(white, brown, scale, seed, searchers);
+            int plies = 0;
+            const int winner = play_game(white, brown, scale, seed, searchers, plies);
             won += winner == side;
             lost += winner == (side ^ 1);
-            std::printf("  game %d: %s (white) vs %s (brown): %s\n", game + 1, player_name(white),
-                        player_name(brown),
+            std::printf("  game %d: %s (white) vs %s (brown): %s after %d plies\n", game + 1,
+                        player_name(white), player_name(brown),
                         winner < 0             ? "no result"
                         : winner == SIDE_WHITE ? "white won"
-                                               : "brown won");
+                                               : "brown won",
+                        plies);
             std::fflush(stdout);
         }
         std::printf("| %s | %s | %s | %d | %d | %d | %d |\n", player_name(player),
@@ -155,19 +163,20 @@ int main(int argc, char **argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 10;
     const int scale = argc > 2 ? std::atoi(argv[2]) : 0;
     const std::string which = argc > 3 ? argv[3] : "all";
+    const std::string sides = argc > 4 ? argv[4] : "both";
     // One each, so that neither side learns from the other's table.
     const auto searchers = std::make_unique<Searcher[]>(2);
     init_searcher(searchers[0], 20);
     init_searcher(searchers[1], 20);
     std::printf("| level | side | against | games | won | lost | no result |\n");
     if (which == "all" || which == "greedy") {
-        play_pairing(LEVEL_NORMAL, GREEDY, games, scale, searchers.get());
+        play_pairing(LEVEL_NORMAL, GREEDY, games, scale, sides, searchers.get());
     }
     if (which == "all" || which == "hard") {
-        play_pairing(LEVEL_HARD, LEVEL_NORMAL, games, scale, searchers.get());
+        play_pairing(LEVEL_HARD, LEVEL_NORMAL, games, scale, sides, searchers.get());
     }
     if (which == "easy") {
-        play_pairing(LEVEL_EASY, GREEDY, games, scale, searchers.get());
+        play_pairing(LEVEL_EASY, GREEDY, games, scale, sides, searchers.get());
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "position.h"
 
+#include <mutex>
 #include <random>
 
 #include "rules/captures.h"
@@ -86,7 +87,7 @@ static void init_enclosure(int square) {
     }
 }
 
-void init_position_tables() {
+static void build_tables() {
     for (int square = 0; square < SQUARE_COUNT; ++square) {
         for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
             int row = square_row(square) + ROW_STEP[direction];
@@ -111,6 +112,12 @@ void init_position_tables() {
         }
     }
     brown_key = random();
+}
+
+// Search threads only read the tables; whoever comes first builds them.
+void init_position_tables() {
+    static std::once_flag built;
+    std::call_once(built, build_tables);
 }
 
 static void toggle(SquareSet &set, int square) {

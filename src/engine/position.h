@@ -56,7 +56,7 @@ struct Undo {
     uint64_t key;
 };
 
-// Builds the tables; safe to call more than once, must run before any other function here.
+// Builds the tables once, from any thread; must run before any other function here.
 void init_position_tables();
 
 // From the game's piece codes; false unless every code is known and there is exactly one king.

@@ -46,6 +46,8 @@ struct TableEntry {
 };
 
 // Everything one search thread owns. Keep one per thread; it may be reused move after move.
+// A search reads nothing else but its own copy of the Position, the read-only tables and the
+// stop flag, so the game may draw while a worker thread searches.
 struct Searcher {
     std::vector<TableEntry> table;
     Move killers[PLY_MAX][2];
