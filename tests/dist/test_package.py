@@ -59,6 +59,7 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(all(p.startswith("/usr/") for p in paths - {"/"}), sorted(paths))
         for path in ("/usr/games/stenvarda",
                      "/usr/libexec/stenvarda/stenvarda",
+                     "/usr/libexec/stenvarda/stenvarda-engine",
                      "/usr/share/stenvarda/stenvarda.dat",
                      "/usr/share/man/man6/stenvarda.6.gz",
                      "/usr/share/doc/stenvarda/copyright",
@@ -88,6 +89,12 @@ class DebianPackage(unittest.TestCase):
                                 capture_output=True, text=True)
         tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
+
+    def test_unpacked_package_runs_the_engine(self):
+        root = os.path.join(self.scratch, "engine-root")
+        run("dpkg-deb", "-x", self.deb, root)
+        engine = os.path.join(root, "usr", "libexec", "stenvarda", "stenvarda-engine")
+        self.assertEqual(installed.ask_engine(engine), "bestmove f11-a11")
 
     def test_unpacked_package_runs_the_game(self):
         root = os.path.join(self.scratch, "root")
