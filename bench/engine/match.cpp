@@ -1,10 +1,11 @@
 // Plays the engine's levels against each other and against a greedy player, and prints a table
 // of games won per level and side. Not installed: it measures strength for the developers.
 //
-//   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both]
+//   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both] [show]
 //
 // `scale` 0 plays the levels at their times; a number N plays them at the nodes those times
 // give on one idle core, divided by N: the same on a busy machine, and repeatable.
+// `show` draws each game's last board, to see where a level gets stuck.
 
 #include <atomic>
 #include <cstdio>
@@ -86,6 +87,19 @@ SearchLimits player_limits(int level, int scale) {
     return limits;
 }
 
+bool show_boards = false;
+
+void print_board(const Position &position) {
+    static const char LETTERS[] = ".bwk";
+    for (int row = 0; row < BOARD_SIDE; ++row) {
+        std::printf("    ");
+        for (int column = 0; column < BOARD_SIDE; ++column) {
+            std::putchar(LETTERS[position.stone[row * BOARD_SIDE + column]]);
+        }
+        std::putchar('\n');
+    }
+}
+
 // The side that won, or -1; `plies` tells how long the game went.
 int play_game(int white, int brown, int scale, unsigned seed, Searcher *searchers, int &plies) {
     std::mt19937 random(seed);
@@ -120,6 +134,9 @@ int play_game(int white, int brown, int scale, unsigned seed, Searcher *searcher
         }
     }
     plies = ply;
+    if (show_boards) {
+        print_board(position);
+    }
     if (position.result == RESULT_WHITE_WINS) {
         return SIDE_WHITE;
     }
@@ -164,6 +181,7 @@ int main(int argc, char **argv) {
     const int scale = argc > 2 ? std::atoi(argv[2]) : 0;
     const std::string which = argc > 3 ? argv[3] : "all";
     const std::string sides = argc > 4 ? argv[4] : "both";
+    show_boards = argc > 5 && std::string(argv[5]) == "show";
     // One each, so that neither side learns from the other's table.
     const auto searchers = std::make_unique<Searcher[]>(2);
     init_searcher(searchers[0], 20);
