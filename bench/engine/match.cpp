@@ -1,12 +1,15 @@
 // Plays the engine's levels against each other and against a greedy player, and prints a table
 // of games won per level and side. Not installed: it measures strength for the developers.
 //
-//   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both] [show]
+//   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both]
+//                   [show|-] [first game]
 //
 // `scale` 0 plays the levels at their times; a number N plays them at the nodes those times
 // give on one idle core, divided by N: the same on a busy machine, and repeatable.
-// `show` draws each game's last board, to see where a level gets stuck.
+// `show` draws each game's last board, to see where a level gets stuck. Games are numbered
+// from `first game` (1 by default), so that one series can run in several processes.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +91,7 @@ SearchLimits player_limits(int level, int scale) {
 }
 
 bool show_boards = false;
+int first_game = 0;
 
 void print_board(const Position &position) {
     static const char LETTERS[] = ".bwk";
@@ -151,7 +155,7 @@ void play_pairing(int player, int opponent, int games, int scale, const std::str
         }
         int won = 0;
         int lost = 0;
-        for (int game = 0; game < games; ++game) {
+        for (int game = first_game; game < first_game + games; ++game) {
             const unsigned seed = 1000u * static_cast<unsigned>(game) + 17u;
             const int white = side == SIDE_WHITE ? player : opponent;
             const int brown = side == SIDE_WHITE ? opponent : player;
@@ -182,6 +186,7 @@ int main(int argc, char **argv) {
     const std::string which = argc > 3 ? argv[3] : "all";
     const std::string sides = argc > 4 ? argv[4] : "both";
     show_boards = argc > 5 && std::string(argv[5]) == "show";
+    first_game = argc > 6 ? std::max(std::atoi(argv[6]) - 1, 0) : 0;
     // One each, so that neither side learns from the other's table.
     const auto searchers = std::make_unique<Searcher[]>(2);
     init_searcher(searchers[0], 20);

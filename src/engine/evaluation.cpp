@@ -12,9 +12,9 @@ constexpr int VALUE_KING_ON_EDGE = 30;  // out of reach of any enclosure
 constexpr int VALUE_ENCLOSED_SIDE = 45; // brown beside the king, squared by their number
 constexpr int VALUE_CORNER_GUARD = 22;
 constexpr int VALUE_CORNER_DISTANCE = 6;
-constexpr int VALUE_ENCIRCLED = 400;     // a closed brown ring: the king never reaches an edge
-constexpr int VALUE_RING_ROOM = 3;       // each square left to the king inside the ring
-constexpr int VALUE_WHITE_OUTSIDE = 40;  // a white piece outside the ring can still break it
+constexpr int VALUE_ENCIRCLED = 400;    // a closed brown ring: the king never reaches an edge
+constexpr int VALUE_RING_ROOM = 3;      // each square left to the king inside the ring
+constexpr int VALUE_WHITE_OUTSIDE = 40; // a white piece outside the ring can still break it
 constexpr int VALUE_REACHABLE_CORNER = 25;
 constexpr int VALUE_REACHABLE_EDGE = 2;
 
@@ -111,10 +111,10 @@ static int wall_score(const Position &position) {
     const Squares open = FLOOD.board & ~as_squares(position.pieces[SIDE_BROWN]);
     Squares region = square_bit(position.king);
     for (;;) {
-        const Squares grown = (region | (region << 1 & FLOOD.not_left) |
-                               (region >> 1 & FLOOD.not_right) | region << BOARD_SIDE |
-                               region >> BOARD_SIDE) &
-                              open;
+        const Squares grown =
+            (region | (region << 1 & FLOOD.not_left) | (region >> 1 & FLOOD.not_right) |
+             region << BOARD_SIDE | region >> BOARD_SIDE) &
+            open;
         if (grown == region) {
             break;
         }

@@ -242,7 +242,8 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
             if (quiet && depth >= 3 && i >= 4 && next_depth < depth) {
                 reduction = i >= 12 ? 2 : 1;
             }
-            score = -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1);
+            score =
+                -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1);
             if (score > alpha && reduction > 0) {
                 score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1);
             }
