@@ -2,10 +2,14 @@
 // of games won per level and side. Not installed: it measures strength for the developers.
 //
 //   stenvarda-match [games per side] [scale] [greedy|hard|easy|all] [white|brown|both]
+//                   [show|-] [first game]
 //
 // `scale` 0 plays the levels at their times; a number N plays them at the nodes those times
 // give on one idle core, divided by N: the same on a busy machine, and repeatable.
+// `show` draws each game's last board, to see where a level gets stuck. Games are numbered
+// from `first game` (1 by default), so that one series can run in several processes.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +90,20 @@ SearchLimits player_limits(int level, int scale) {
     return limits;
 }
 
+bool show_boards = false;
+int first_game = 0;
+
+void print_board(const Position &position) {
+    static const char LETTERS[] = ".bwk";
+    for (int row = 0; row < BOARD_SIDE; ++row) {
+        std::printf("    ");
+        for (int column = 0; column < BOARD_SIDE; ++column) {
+            std::putchar(LETTERS[position.stone[row * BOARD_SIDE + column]]);
+        }
+        std::putchar('\n');
+    }
+}
+
 // The side that won, or -1; `plies` tells how long the game went.
 int play_game(int white, int brown, int scale, unsigned seed, Searcher *searchers, int &plies) {
     std::mt19937 random(seed);
@@ -120,6 +138,9 @@ int play_game(int white, int brown, int scale, unsigned seed, Searcher *searcher
         }
     }
     plies = ply;
+    if (show_boards) {
+        print_board(position);
+    }
     if (position.result == RESULT_WHITE_WINS) {
         return SIDE_WHITE;
     }
@@ -134,7 +155,7 @@ void play_pairing(int player, int opponent, int games, int scale, const std::str
         }
         int won = 0;
         int lost = 0;
-        for (int game = 0; game < games; ++game) {
+        for (int game = first_game; game < first_game + games; ++game) {
             const unsigned seed = 1000u * static_cast<unsigned>(game) + 17u;
             const int white = side == SIDE_WHITE ? player : opponent;
             const int brown = side == SIDE_WHITE ? opponent : player;
@@ -164,6 +185,8 @@ int main(int argc, char **argv) {
     const int scale = argc > 2 ? std::atoi(argv[2]) : 0;
     const std::string which = argc > 3 ? argv[3] : "all";
     const std::string sides = argc > 4 ? argv[4] : "both";
+    show_boards = argc > 5 && std::string(argv[5]) == "show";
+    first_game = argc > 6 ? std::max(std::atoi(argv[6]) - 1, 0) : 0;
     // One each, so that neither side learns from the other's table.
     const auto searchers = std::make_unique<Searcher[]>(2);
     init_searcher(searchers[0], 20);

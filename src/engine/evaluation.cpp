@@ -12,6 +12,11 @@ constexpr int VALUE_KING_ON_EDGE = 30;  // out of reach of any enclosure
 constexpr int VALUE_ENCLOSED_SIDE = 45; // brown beside the king, squared by their number
 constexpr int VALUE_CORNER_GUARD = 22;
 constexpr int VALUE_CORNER_DISTANCE = 6;
+constexpr int VALUE_ENCIRCLED = 400;    // a closed brown ring: the king never reaches an edge
+constexpr int VALUE_RING_ROOM = 3;      // each square left to the king inside the ring
+constexpr int VALUE_WHITE_OUTSIDE = 40; // a white piece outside the ring can still break it
+constexpr int VALUE_REACHABLE_CORNER = 25;
+constexpr int VALUE_REACHABLE_EDGE = 2;
 
 // Brown pieces here shut a corner off; the square diagonal to the corner's neighbour counts most.
 namespace {
@@ -51,6 +56,80 @@ static int corners_in_two(const Position &position) {
     return count;
 }
 
+// Squares as bits of one word, for flooding the board a step at a time.
+using Squares = unsigned __int128;
+
+static Squares square_bit(int square) {
+    return Squares{1} << square;
+}
+
+namespace {
+struct FloodMasks {
+    Squares board;
+    Squares edge;
+    Squares corners;
+    Squares not_left;  // no square of the leftmost column
+    Squares not_right; // no square of the rightmost column
+};
+} // namespace
+
+static FloodMasks make_flood_masks() {
+    FloodMasks masks{};
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        masks.board |= square_bit(square);
+        if (is_edge_square(square)) {
+            masks.edge |= square_bit(square);
+        }
+        if (is_corner_square(square)) {
+            masks.corners |= square_bit(square);
+        }
+        if (square_column(square) != 0) {
+            masks.not_left |= square_bit(square);
+        }
+        if (square_column(square) != BOARD_SIDE - 1) {
+            masks.not_right |= square_bit(square);
+        }
+    }
+    return masks;
+}
+
+static const FloodMasks FLOOD = make_flood_masks();
+
+static Squares as_squares(const SquareSet &set) {
+    return Squares{set.low} | Squares{set.high} << 64;
+}
+
+static int count_squares(Squares squares) {
+    return __builtin_popcountll(static_cast<uint64_t>(squares)) +
+           __builtin_popcountll(static_cast<uint64_t>(squares >> 64));
+}
+
+// Where the king could walk if white pieces made way and brown's stayed: the corners and edge
+// squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
+// pieces outside that can break it, and brown's in shrinking it.
+static int wall_score(const Position &position) {
+    const Squares open = FLOOD.board & ~as_squares(position.pieces[SIDE_BROWN]);
+    Squares region = square_bit(position.king);
+    for (;;) {
+        const Squares grown =
+            (region | (region << 1 & FLOOD.not_left) | (region >> 1 & FLOOD.not_right) |
+             region << BOARD_SIDE | region >> BOARD_SIDE) &
+            open;
+        if (grown == region) {
+            break;
+        }
+        region = grown;
+    }
+    const int edges = count_squares(region & FLOOD.edge);
+    if (edges > 0) {
+        return count_squares(region & FLOOD.corners) * VALUE_REACHABLE_CORNER +
+               edges * VALUE_REACHABLE_EDGE;
+    }
+    const Squares outside = as_squares(position.pieces[SIDE_WHITE]) & ~region;
+    return -VALUE_ENCIRCLED + count_squares(region) * VALUE_RING_ROOM +
+           count_squares(outside) * VALUE_WHITE_OUTSIDE;
+}
+
 static int king_moves(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
@@ -80,6 +159,7 @@ int evaluate(const Position &position) {
         score -= brown_beside * brown_beside * VALUE_ENCLOSED_SIDE;
     }
     score -= corner_distance(king) * VALUE_CORNER_DISTANCE;
+    score += wall_score(position);
     for (const Guard &guard : GUARDS) {
         if (position.stone[guard.square] == STONE_BROWN) {
             score -= guard.weight * VALUE_CORNER_GUARD / 2;

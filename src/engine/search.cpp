@@ -135,6 +135,20 @@ static int forced_result(const Position &position, int ply) {
     return king_open_corners(position) >= 2 ? -(SCORE_WIN - ply - 2) : 0;
 }
 
+// The move just made leaves the side to move one move from losing: a corner open to the king,
+// or the king one brown piece short of enclosed.
+static bool threatens(const Position &position) {
+    if (position.side == SIDE_BROWN) {
+        return king_open_corners(position) > 0;
+    }
+    const int king = position.king;
+    int brown = 0;
+    for (int i = 0; i < enclosure_count[king]; ++i) {
+        brown += position.stone[enclosure_square[king][i]] == STONE_BROWN;
+    }
+    return enclosure_count[king] > 0 && brown + 1 == enclosure_count[king];
+}
+
 static void order_moves(const Searcher &searcher, const Position &position, Move *moves, int count,
                         Move table_move, int ply) {
     int keys[MOVES_MAX];
@@ -217,21 +231,24 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         searcher.path.push_back(position.key);
         const bool quiet =
             undo.captured_count == 0 && move_from(move) != position.king && move != table_move;
+        // A threat the other side must answer at once costs no depth: the answers are few.
+        const int next_depth = depth - 1 + (ply < PLY_MAX / 2 && threatens(position));
         int score;
         if (i == 0) {
-            score = -search(searcher, position, depth - 1, -beta, -alpha, ply + 1);
+            score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
         } else {
             // Late quiet moves are searched shallower first; a surprise earns the full depth.
             int reduction = 0;
-            if (quiet && depth >= 3 && i >= 4) {
+            if (quiet && depth >= 3 && i >= 4 && next_depth < depth) {
                 reduction = i >= 12 ? 2 : 1;
             }
-            score = -search(searcher, position, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1);
+            score =
+                -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1);
             if (score > alpha && reduction > 0) {
-                score = -search(searcher, position, depth - 1, -alpha - 1, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1);
             }
             if (score > alpha && score < beta) {
-                score = -search(searcher, position, depth - 1, -beta, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
             }
         }
         searcher.path.pop_back();
@@ -331,8 +348,12 @@ Move search_best_move(Searcher &searcher, const Position &root,
     const int depth_max = limits.depth > 0 ? std::min(limits.depth, PLY_MAX - 1) : PLY_MAX - 1;
     for (int depth = 1; depth <= depth_max; ++depth) {
         const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0);
-        // The first depth always finishes: a stop before it still leaves a legal answer.
+        // A root move finished in a stopped depth beat the earlier best, which was searched
+        // first; the first depth always finishes, so a stop still leaves a legal answer.
         if (searcher.stopped && depth > 1) {
+            if (searcher.pv_length[0] > 0) {
+                best_move = searcher.pv[0][0];
+            }
             break;
         }
         best_move = searcher.pv_length[0] > 0 ? searcher.pv[0][0] : moves[0];

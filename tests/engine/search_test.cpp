@@ -101,6 +101,47 @@ TEST_F(KnownAnswer, WhiteLeavesTheClosingRing) {
     }
 }
 
+// Brown's diamond around the king keeps it from every edge, where it could no longer be taken;
+// the same pieces with one moved out of the ring do not.
+const Picture KING_RINGED = {
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . c . c . . . . . .", //
+    ". c . B . c . . . . .", //
+    ". . c . c . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture RING_OPEN = {
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . c . . . . . c . .", //
+    ". c . B . c . . . . .", //
+    ". . c . c . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+int white_view(const Picture &picture) {
+    load_picture(picture);
+    Position position;
+    set_position(position, board, 0);
+    return evaluate(position);
+}
+
+TEST(Evaluation, AClosedRingIsWorseForWhiteThanAnOpenOne) {
+    init_position_tables();
+    EXPECT_LT(white_view(KING_RINGED), white_view(RING_OPEN) - 100);
+}
+
 // A stop raised before the search still yields a legal move, at once.
 TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     stop_ = true;
