@@ -393,10 +393,8 @@ class PlayScreen(unittest.TestCase):
             picture = self.capture()
             return picture if self.text(picture, NOTICE_Y, NOTICE_COLOUR) else None
 
-        # A press that no poll saw is made again; a second screenshot does no harm.
-        picture = self.game.act_until(
-            lambda: self.game.screen.key("F12"), notice_shown, "the screenshot notice"
-        )
+        self.game.screen.key("F12")
+        picture = self.game.wait_for(notice_shown, 10.0, "the screenshot notice")
         notice = self.text(picture, NOTICE_Y, NOTICE_COLOUR)
         self.assert_text_length(notice, len("dumped screenshot"))
         with open(path, "rb") as bmp:
