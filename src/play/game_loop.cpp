@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include "input.h"
+#include "key_presses.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -34,10 +35,11 @@ static void reset_game() {
     set_text_line(event_line, "");
 }
 
-// A button already down ends the screen before anything is drawn.
+// A button already down ends the screen before anything is drawn; a press however short ends it.
 static void show_start_screen() {
+    const unsigned presses_before = button_presses.load();
     begin_screen();
-    while (mouse_b == 0 && close_requested.load() == 0) {
+    while (mouse_b == 0 && button_presses.load() == presses_before && close_requested.load() == 0) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -92,8 +94,10 @@ void play_game() {
     background = asset_bitmap(ASSET_BACKGROUND);
     show_start_screen();
     rest(SCREEN_PAUSE_MS);
-    // The press that ended the start screen, and any before it, are no clicks on the board.
+    // The press that ended the start screen, and any before it, are no clicks on the board; keys
+    // pressed before the play screen do nothing on it.
     forget_presses();
+    forget_key_presses();
     burst_particles();
     set_text_line(turn_line, "white's turn");
     install_int(poll_tick, 100);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "display/display.h"
+#include "key_presses.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -25,13 +26,20 @@ static const SteeringKey STEERING_KEYS[] = {
     {KEY_2_PAD, &first_steering, STEER_DOWN}, {KEY_8_PAD, &first_steering, STEER_UP},
 };
 
+// A key acts at a poll while it is down, and once for a press since the last poll however short;
+// a press held across the poll acts once, not twice.
+static bool key_acts(int scancode) {
+    const bool pressed = take_key_press(scancode) == 1;
+    return pressed || key[scancode] != 0;
+}
+
 void poll_input() {
     first_steering = 0;
     second_steering = 0;
-    if (key[KEY_ESC]) {
+    if (key_acts(KEY_ESC)) {
         quit_requested = 1;
     }
-    if (key[KEY_F12]) {
+    if (key_acts(KEY_F12)) {
         save_screenshot();
     }
     for (const SteeringKey &steering : STEERING_KEYS) {
@@ -39,13 +47,13 @@ void poll_input() {
             *steering.word |= steering.bit;
         }
     }
-    if (key[KEY_TAB]) {
+    if (key_acts(KEY_TAB)) {
         burst_particles();
     }
     if (take_press() == 1) {
         click_pending = 1;
     }
-    if (key[KEY_F1]) {
+    if (key_acts(KEY_F1)) {
         log_line("request for help, but not yet done. Heheheh");
     }
     poll_due = 0;

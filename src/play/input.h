@@ -2,8 +2,8 @@
 
 constexpr const char *SCREENSHOT_FILE_NAME = "screenshot.bmp";
 
-// Samples the keyboard once and turns what is held down into actions; takes one queued press of
-// the left button as the click.
+// Turns the keys held down now, and the action keys pressed since the last poll, into actions;
+// takes one queued press of the left button as the click.
 void poll_input();
 
 // The library's mouse callback, installed for the whole run: counts presses and queues left ones.

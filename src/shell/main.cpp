@@ -6,6 +6,8 @@
 #include "display/display.h"
 #include "play/game_loop.h"
 #include "play/input.h"
+#include "play/key_presses.h"
+#include "play/presses.h"
 #include "play/screen_layout.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
@@ -30,6 +32,7 @@ static void start_library() {
     install_mouse();
     install_timer();
     mouse_callback = note_mouse_event;
+    keyboard_lowlevel_callback = note_key_event;
 }
 
 // Before anything is written, so that the copy already running keeps its files as they are.
@@ -57,9 +60,19 @@ static void set_graphics_mode() {
     }
 }
 
+// ESC or a button already down ends the screen before anything is drawn; a press of either,
+// however short, ends it.
+static bool title_answered(unsigned presses_before) {
+    const bool escape_pressed = take_key_press(KEY_ESC) == 1;
+    return escape_pressed || key[KEY_ESC] || mouse_b != 0 ||
+           button_presses.load() != presses_before;
+}
+
 static void show_title_screen() {
+    forget_key_presses();
+    const unsigned presses_before = button_presses.load();
     begin_screen();
-    while (!key[KEY_ESC] && mouse_b == 0 && close_requested.load() == 0) {
+    while (!title_answered(presses_before) && close_requested.load() == 0) {
         wait_for_frame();
         present_picture(asset_bitmap(ASSET_BACKDROP));
     }

@@ -8,6 +8,8 @@
 #include "fatal.h"
 #include "pages.h"
 #include "play/game_loop.h"
+#include "play/play_state.h"
+#include "play/presses.h"
 #include "rules/log.h"
 
 int palautusarvo = 0;
@@ -40,15 +42,25 @@ int backdrop_proc(int msg, DIALOG *d, int) {
     return D_O_K;
 }
 
+// The press the pacing entry took at the end of the last pass, at click_x, click_y; the buttons,
+// which come before it in the table, look at it in this pass.
+static int press_waiting = 0;
+
+static bool press_on(const DIALOG *d) {
+    return press_waiting == 1 && click_x >= d->x && click_x < d->x + d->w && click_y >= d->y &&
+           click_y < d->y + d->h;
+}
+
 int image_button_proc(int msg, DIALOG *d, int) {
     BITMAP *image = static_cast<BITMAP *>(d->dp);
     switch (msg) {
     case MSG_DRAW:
         masked_blit(image, gui_get_screen(), 0, 0, d->x, d->y, d->w, d->h);
         return D_O_K;
-    case MSG_CLICK:
-        // Close on the press itself, not on the release.
-        return D_CLOSE;
+    case MSG_IDLE:
+        // Every press counts, however short, and closes on the press itself, not on the release.
+        // The dialog manager's own clicks go unanswered: it sees only the button held at a pass.
+        return press_on(d) ? D_CLOSE : D_O_K;
     case MSG_GOTMOUSE:
         main_menu[d->d1].dp = asset_bitmap(d->d2);
         return D_REDRAWME;
@@ -86,11 +98,15 @@ int pace_proc(int msg, DIALOG *, int) {
     switch (msg) {
     case MSG_START:
         show_mouse(nullptr);
+        // Presses made before the menu came back, on a page or in a game, choose nothing here.
+        forget_presses();
+        press_waiting = 0;
         begin_screen();
         return D_O_K;
     case MSG_IDLE:
         present_with_pointer();
         wait_for_frame();
+        press_waiting = take_press();
         return close_requested.load() == 0 ? D_O_K : D_CLOSE;
     default:
         return D_O_K;

@@ -325,6 +325,31 @@ class PlayScreen(unittest.TestCase):
             "select 70 in the new game",
         )
 
+    def test_taps_and_short_clicks_act_every_time(self):
+        """A touchpad's tap and a quick key stroke, each too short for the screen's frame or the
+        play screen's poll to find the button or key down."""
+        click_ms, tap_ms = 0.005, 0.02
+        self.wait_until(lambda p: p.pixel(320, 240) == self.palette[self.backdrop.index(320, 240)],
+                        "the title screen")
+        self.game.screen.click(*PARK, hold=click_ms)
+        screenshot = self.game.path("screenshot.bmp")
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                self.wait_until(self.shows_menu, "the main menu")
+                self.click(PLAY_BUTTON, hold=click_ms)
+                self.wait_until(
+                    lambda p: self.background_mismatches(p, 40, 40, 352, 352) == 0,
+                    "the start screen",
+                )
+                self.click(OFF_BOARD_SPOT, hold=click_ms)
+                self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the play screen")
+                if os.path.exists(screenshot):
+                    os.remove(screenshot)
+                self.game.screen.key("F12", hold=tap_ms)
+                self.game.wait_for(lambda: os.path.exists(screenshot), 10.0, "the screenshot")
+                self.game.screen.key("Escape", hold=tap_ms)
+        self.wait_until(self.shows_menu, "the main menu")
+
     def test_a_click_of_any_length_selects_once(self):
         self.start_from_title()
         piece = square_centre(70)
@@ -424,10 +449,8 @@ class PlayScreen(unittest.TestCase):
             picture = self.capture()
             return picture if self.text(picture, NOTICE_Y, NOTICE_COLOUR) else None
 
-        # A press that no poll saw is made again; a second screenshot does no harm.
-        picture = self.game.act_until(
-            lambda: self.game.screen.key("F12"), notice_shown, "the screenshot notice"
-        )
+        self.game.screen.key("F12")
+        picture = self.game.wait_for(notice_shown, 10.0, "the screenshot notice")
         notice = self.text(picture, NOTICE_Y, NOTICE_COLOUR)
         self.assert_text_length(notice, len("dumped screenshot"))
         with open(path, "rb") as bmp:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "play/presses.h"
 #include "read_log.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
@@ -126,13 +127,6 @@ TEST_F(ImageButton, DrawMasksTheCurrentImageIntoItsBox) {
     EXPECT_EQ(getpixel(screen, play.x - 1, play.y + 1), SCREEN_FILL);
 }
 
-TEST_F(ImageButton, ClickClosesAtOnceAndChangesNothing) {
-    DIALOG &quit = main_menu[MENU_QUIT];
-    EXPECT_EQ(image_button_proc(MSG_CLICK, &quit, 0), D_CLOSE);
-    EXPECT_EQ(image_index(quit.dp), ASSET_QUIT_BUTTON);
-    EXPECT_EQ(getpixel(screen, quit.x + 1, quit.y + 1), SCREEN_FILL);
-}
-
 TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
     for (const ButtonImages &button : BUTTON_IMAGES) {
         SCOPED_TRACE("entry " + std::to_string(button.entry));
@@ -149,10 +143,11 @@ TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
 }
 
 TEST_F(ImageButton, IgnoresEveryOtherMessage) {
-    // Refusing MSG_WANTFOCUS keeps the focus away, so only ESC reaches the dialog.
-    for (int msg :
-         {MSG_START, MSG_END, MSG_KEY, MSG_CHAR, MSG_UCHAR, MSG_XCHAR, MSG_WANTFOCUS, MSG_GOTFOCUS,
-          MSG_LOSTFOCUS, MSG_DCLICK, MSG_IDLE, MSG_RADIO, MSG_WHEEL, MSG_LPRESS, MSG_LRELEASE}) {
+    // Refusing MSG_WANTFOCUS keeps the focus away, so only ESC reaches the dialog. The dialog
+    // manager's click is no press: a press comes from the queue at an idle pass.
+    for (int msg : {MSG_START, MSG_END, MSG_KEY, MSG_CHAR, MSG_UCHAR, MSG_XCHAR, MSG_WANTFOCUS,
+                    MSG_GOTFOCUS, MSG_LOSTFOCUS, MSG_CLICK, MSG_DCLICK, MSG_IDLE, MSG_RADIO,
+                    MSG_WHEEL, MSG_LPRESS, MSG_LRELEASE}) {
         SCOPED_TRACE("message " + std::to_string(msg));
         DIALOG &rules = main_menu[MENU_RULES];
         EXPECT_EQ(image_button_proc(msg, &rules, ' '), D_O_K);
@@ -190,6 +185,72 @@ TEST(RunMainMenu, EscapeEndsTheMenuWithAllButtonsNormal) {
     run_main_menu();
     EXPECT_EQ(palautusarvo, MENU_ESCAPED);
     expect_menu_at_rest();
+}
+
+// Stands in for the first entry: queues a press at the first idle pass, as the mouse callback
+// would while the menu runs, and types ESC some passes later in case the press chose nothing.
+constexpr int PASSES_BEFORE_ESCAPE = 10;
+int press_x = 0;
+int press_y = 0;
+int idle_passes = 0;
+
+int press_when_idle(int msg, DIALOG *, int) {
+    if (msg == MSG_IDLE) {
+        ++idle_passes;
+        if (idle_passes == 1) {
+            record_press(press_x, press_y);
+        } else if (idle_passes == PASSES_BEFORE_ESCAPE) {
+            simulate_keypress((KEY_ESC << 8) | 27);
+        }
+    }
+    return D_O_K;
+}
+
+struct PressCase {
+    const char *where;
+    int x;
+    int y;
+    int result;
+};
+
+TEST(RunMainMenu, APressOnAButtonClosesTheMenuWithItsEntry) {
+    const DIALOG &quit = main_menu[MENU_QUIT];
+    const int right = quit.x + quit.w - 1;
+    const int bottom = quit.y + quit.h - 1;
+    const PressCase cases[] = {
+        {"top-left corner", quit.x, quit.y, MENU_QUIT},
+        {"bottom-right corner", right, bottom, MENU_QUIT},
+        {"left of the button", quit.x - 1, quit.y, MENU_ESCAPED},
+        {"above the button", quit.x, quit.y - 1, MENU_ESCAPED},
+        {"right of the button", right + 1, bottom, MENU_ESCAPED},
+        {"below the button", right, bottom + 1, MENU_ESCAPED},
+    };
+    main_menu[0].proc = press_when_idle;
+    for (const PressCase &c : cases) {
+        SCOPED_TRACE(c.where);
+        clear_keybuf();
+        press_x = c.x;
+        press_y = c.y;
+        idle_passes = 0;
+        run_main_menu();
+        EXPECT_EQ(palautusarvo, c.result);
+        expect_menu_at_rest();
+    }
+    main_menu[0].proc = d_clear_proc;
+}
+
+TEST(RunMainMenu, PressesQueuedBeforeTheMenuChooseNothing) {
+    const DIALOG &quit = main_menu[MENU_QUIT];
+    clear_keybuf();
+    // Made on a page or in a game, before the menu came back.
+    record_press(quit.x + 1, quit.y + 1);
+    press_x = 600;
+    press_y = 60;
+    idle_passes = 0;
+    main_menu[0].proc = press_when_idle;
+    run_main_menu();
+    main_menu[0].proc = d_clear_proc;
+    EXPECT_EQ(palautusarvo, MENU_ESCAPED);
 }
 
 int close_when_idle(int msg, DIALOG *, int) {
