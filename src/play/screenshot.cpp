@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "display/display.h"
 #include "input.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
-#include "screen_layout.h"
 
 // Written beside the last screenshot and put in its place only once complete, so that a full
 // disk costs the new picture, never the old one. The library picks the format by the extension.
@@ -14,13 +14,10 @@ static const char *const SCREENSHOT_PART_NAME = "screenshot.part.bmp";
 void save_screenshot() {
     PALETTE palette;
     get_palette(palette);
-    BITMAP *view = create_sub_bitmap(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    bool saved = false;
-    if (view != nullptr) {
-        saved = save_bitmap(SCREENSHOT_PART_NAME, view, palette) == 0 &&
-                std::rename(SCREENSHOT_PART_NAME, SCREENSHOT_FILE_NAME) == 0;
-        destroy_bitmap(view);
-    }
+    BITMAP *picture = shown_picture();
+    const bool saved = picture != nullptr &&
+                       save_bitmap(SCREENSHOT_PART_NAME, picture, palette) == 0 &&
+                       std::rename(SCREENSHOT_PART_NAME, SCREENSHOT_FILE_NAME) == 0;
     if (saved) {
         set_text_line(notice_line, "dumped screenshot");
     } else {
