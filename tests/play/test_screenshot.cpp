@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "play/input.h"
 #include "play/screen_layout.h"
 #include "read_log.h"
@@ -103,16 +104,23 @@ const Shortage SHORTAGES[] = {
      }},
 };
 
-// One screen for every suite: the library starts once per process.
+// One screen for every suite: the library starts once per process. It is the game's scaled
+// screen, so that a screenshot of the screen itself would be the wrong size and colours.
 class Library : public testing::Environment {
   public:
     void SetUp() override {
         ASSERT_EQ(allegro_init(), 0);
-        set_color_depth(8);
-        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
-            << allegro_error;
+        ASSERT_TRUE(open_screen({false, 2}));
+        ASSERT_EQ(SCREEN_W, 2 * SCREEN_WIDTH);
     }
 };
+
+// Shows a picture of one colour, the way every screen shows its picture.
+void show_picture_of(int colour) {
+    static BITMAP *picture = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    clear_to_color(picture, colour);
+    present_picture(picture);
+}
 
 const testing::Environment *const library = testing::AddGlobalTestEnvironment(new Library);
 
@@ -147,8 +155,10 @@ TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
         palette[i].b = 63 - i % 64;
     }
     set_palette(palette);
-    clear_to_color(screen, 3);
-    putpixel(screen, 10, 20, 200);
+    BITMAP *picture = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    clear_to_color(picture, 3);
+    putpixel(picture, 10, 20, 200);
+    present_picture(picture);
 
     save_screenshot();
     EXPECT_STREQ(notice_line, "dumped screenshot");
@@ -174,6 +184,7 @@ TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
     EXPECT_EQ(byte(bmp, entry), _rgb_scale_6[palette[200].b]);
     EXPECT_EQ(byte(bmp, entry + 1), _rgb_scale_6[palette[200].g]);
     EXPECT_EQ(byte(bmp, entry + 2), _rgb_scale_6[palette[200].r]);
+    destroy_bitmap(picture);
 }
 
 TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
@@ -191,7 +202,7 @@ TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
 }
 
 TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
-    clear_to_color(screen, 3);
+    show_picture_of(3);
     save_screenshot();
     ASSERT_STREQ(notice_line, "dumped screenshot");
     const std::string good = read_file(SCREENSHOT_FILE_NAME);
@@ -201,7 +212,7 @@ TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
     if (!why_not.empty()) {
         GTEST_SKIP() << why_not;
     }
-    clear_to_color(screen, 9);
+    show_picture_of(9);
     save_screenshot();
     GetParam().lift(directory_);
 
