@@ -28,6 +28,10 @@ static void switch_on_key() {
     }
     if (down && !switch_key_was_down) {
         switch_screen();
+        // The key's release may come while no window of the game has the keyboard, and a key
+        // the library thinks held would take the next press.
+        key[KEY_F11] = 0;
+        key[KEY_ENTER] = 0;
     }
     switch_key_was_down = down;
 }
