@@ -5,6 +5,10 @@
 
 #include "display.h"
 
+// The library's X port sends a changed part of its screen to the display with this; its own
+// drawing calls it after each change, and the header does not declare it.
+extern "C" void _xwin_update_screen(int x, int y, int width, int height);
+
 // Made on first use; without memory for it the screen keeps its last picture.
 static BITMAP *blank = nullptr;
 static BITMAP *last_shown = nullptr;
@@ -37,11 +41,13 @@ static BITMAP *scaled_bitmap(int factor) {
 }
 
 // Each picture row is widened once and then copied to the factor's other rows.
-static void expand(BITMAP *picture, BITMAP *into, int factor) {
+static void expand(BITMAP *picture, BITMAP *into, const Placement &placement) {
+    const int factor = placement.factor;
     const size_t row_bytes = static_cast<size_t>(DISPLAY_WIDTH) * factor * sizeof(std::uint32_t);
     for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
         const unsigned char *from = picture->line[y];
-        auto *to = reinterpret_cast<std::uint32_t *>(into->line[y * factor]);
+        unsigned char *const *rows = into->line + placement.top + y * factor;
+        auto *to = reinterpret_cast<std::uint32_t *>(rows[0]) + placement.left;
         for (int x = 0; x < DISPLAY_WIDTH; ++x) {
             const std::uint32_t colour = screen_colours[from[x]];
             for (int copy = 0; copy < factor; ++copy) {
@@ -49,9 +55,18 @@ static void expand(BITMAP *picture, BITMAP *into, int factor) {
             }
         }
         for (int copy = 1; copy < factor; ++copy) {
-            std::memcpy(into->line[y * factor + copy], into->line[y * factor], row_bytes);
+            std::memcpy(reinterpret_cast<std::uint32_t *>(rows[copy]) + placement.left,
+                        reinterpret_cast<std::uint32_t *>(rows[0]) + placement.left, row_bytes);
         }
     }
+}
+
+// On the X port's own 32-bit screen the picture is widened straight into the screen's rows, which
+// saves a copy of the whole scaled picture per frame.
+static bool widens_into_screen() {
+    return gfx_driver != nullptr && gfx_driver->id == GFX_XWINDOWS &&
+           bitmap_color_depth(screen) == 32 && is_linear_bitmap(screen) && screen->x_ofs == 0 &&
+           screen->y_ofs == 0;
 }
 
 void present_picture(BITMAP *picture) {
@@ -61,9 +76,15 @@ void present_picture(BITMAP *picture) {
     if (bitmap_color_depth(screen) == 8) {
         stretch_blit(picture, screen, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT, placement.left,
                      placement.top, width, height);
+    } else if (widens_into_screen()) {
+        map_palette();
+        acquire_screen();
+        expand(picture, screen, placement);
+        release_screen();
+        _xwin_update_screen(placement.left, placement.top, width, height);
     } else if (BITMAP *into = scaled_bitmap(placement.factor); into != nullptr) {
         map_palette();
-        expand(picture, into, placement.factor);
+        expand(picture, into, {placement.factor, 0, 0});
         blit(into, screen, 0, 0, placement.left, placement.top, width, height);
     }
     last_shown = picture;
