@@ -82,7 +82,8 @@ bool write_xpm(const char *path, const std::vector<unsigned char> &rgba, int siz
     if (!out) {
         return false;
     }
-    std::fprintf(out, "// Drawn by make_icon from the king's piece.\n#include \"window_icon.h\"\n\n");
+    std::fprintf(out,
+                 "// Drawn by make_icon from the king's piece.\n#include \"window_icon.h\"\n\n");
     std::fprintf(out, "const char *const WINDOW_ICON_XPM[] = {\n\"%d %d %zu 2\",\n", size, size,
                  colours.size() + 1);
     std::fprintf(out, "\"   c None\",\n");

@@ -15,11 +15,19 @@ struct Fit {
 
 TEST(FittingScale, IsTheLargestWholeFactorThatFitsAndAtLeastOne) {
     const Fit fits[] = {
-        {640, 480, 1},   {639, 479, 1},   {1280, 959, 1}, {1280, 960, 2},  {1920, 1080, 2},
-        {2560, 1440, 3}, {3840, 2160, 4}, {1920, 480, 1}, {1024, 1920, 1},
+        {640, 480, 1},
+        {639, 479, 1},
+        {1280, 959, 1},
+        {1280, 960, 2},
+        {1920, 1080, 2},
+        {2560, 1440, 3},
+        {3840, 2160, 4},
+        {1920, 480, 1},
+        {1024, 1920, 1},
         // A window on 1920 x 1080 still fits at 2x with room for a title bar and a panel, not
         // on 1280 x 1024.
-        {1920, 1080 - DISPLAY_WINDOW_ROOM, 2}, {1280, 1024 - DISPLAY_WINDOW_ROOM, 1},
+        {1920, 1080 - DISPLAY_WINDOW_ROOM, 2},
+        {1280, 1024 - DISPLAY_WINDOW_ROOM, 1},
     };
     for (const Fit &fit : fits) {
         EXPECT_EQ(fitting_scale(fit.width, fit.height), fit.factor)
@@ -58,8 +66,8 @@ TEST(ScreenToPicture, EachScreenPixelOfAPictureSquareGivesThatPixelAndTheBorderN
         int picture_y;
     };
     const Case cases[] = {
-        {320, 60, true, 0, 0},        {321, 61, true, 0, 0},       {322, 62, true, 1, 1},
-        {1599, 1019, true, 639, 479}, {1000, 500, true, 340, 220}, {319, 60, false, -1, 0},
+        {320, 60, true, 0, 0},        {321, 61, true, 0, 0},        {322, 62, true, 1, 1},
+        {1599, 1019, true, 639, 479}, {1000, 500, true, 340, 220},  {319, 60, false, -1, 0},
         {320, 59, false, 0, -1},      {1600, 500, false, 640, 220}, {900, 1020, false, 290, 480},
         {0, 0, false, -160, -30},
     };

@@ -31,8 +31,8 @@ class Present : public testing::Test {
     static int colour_of(int index) {
         RGB entry;
         get_color(index, &entry);
-        return makecol_depth(bitmap_color_depth(screen), _rgb_scale_6[entry.r], _rgb_scale_6[entry.g],
-                             _rgb_scale_6[entry.b]);
+        return makecol_depth(bitmap_color_depth(screen), _rgb_scale_6[entry.r],
+                             _rgb_scale_6[entry.g], _rgb_scale_6[entry.b]);
     }
 
     static BITMAP *picture;

@@ -48,10 +48,9 @@ int dump_icon(Display *display, Window window) {
         for (unsigned column = 0; column < width; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
             const bool shown = mask == nullptr || XGetPixel(mask, column, row) != 0;
-            const unsigned char rgba[4] = {static_cast<unsigned char>(pixel >> 16),
-                                           static_cast<unsigned char>(pixel >> 8),
-                                           static_cast<unsigned char>(pixel),
-                                           static_cast<unsigned char>(shown ? 255 : 0)};
+            const unsigned char rgba[4] = {
+                static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                static_cast<unsigned char>(pixel), static_cast<unsigned char>(shown ? 255 : 0)};
             std::fwrite(rgba, 1, 4, stdout);
         }
     }
