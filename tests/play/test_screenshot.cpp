@@ -115,11 +115,13 @@ class Library : public testing::Environment {
     }
 };
 
-// Shows a picture of one colour, the way every screen shows its picture.
-void show_picture_of(int colour) {
+// Shows a picture of one colour, the way every screen shows its picture; it lives as long as the
+// test, as the game's pictures live as long as their screens.
+BITMAP *show_picture_of(int colour) {
     static BITMAP *picture = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
     clear_to_color(picture, colour);
     present_picture(picture);
+    return picture;
 }
 
 const testing::Environment *const library = testing::AddGlobalTestEnvironment(new Library);
@@ -155,10 +157,11 @@ TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
         palette[i].b = 63 - i % 64;
     }
     set_palette(palette);
-    BITMAP *picture = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
-    clear_to_color(picture, 3);
+    BITMAP *picture = show_picture_of(3);
     putpixel(picture, 10, 20, 200);
     present_picture(picture);
+    // What the screen shows is scaled and in its own colours; the file is the picture.
+    clear_to_color(screen, makecol(0, 0, 0));
 
     save_screenshot();
     EXPECT_STREQ(notice_line, "dumped screenshot");
@@ -184,7 +187,6 @@ TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
     EXPECT_EQ(byte(bmp, entry), _rgb_scale_6[palette[200].b]);
     EXPECT_EQ(byte(bmp, entry + 1), _rgb_scale_6[palette[200].g]);
     EXPECT_EQ(byte(bmp, entry + 2), _rgb_scale_6[palette[200].r]);
-    destroy_bitmap(picture);
 }
 
 TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
