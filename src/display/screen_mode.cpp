@@ -126,10 +126,19 @@ bool open_screen(const ScreenChoice &choice) {
         {DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_SCREEN_DEPTH, 1, false},
         {DISPLAY_WIDTH, DISPLAY_HEIGHT, 8, 1, false},
     };
+    const Mode *before = nullptr;
     for (const Mode &mode : steps) {
-        const bool tried = &mode != steps && mode.width == (&mode - 1)->width &&
-                           mode.height == (&mode - 1)->height && mode.depth == (&mode - 1)->depth;
+        // A step down to the mode that has just failed is no step.
+        const bool tried = before != nullptr && mode.width == before->width &&
+                           mode.height == before->height && mode.depth == before->depth;
+        before = &mode;
         if (!tried && try_mode(mode)) {
+            if (&mode != steps) {
+                char line[80];
+                std::snprintf(line, sizeof line, "showing a %dx%d %d-bit window instead",
+                              mode.width, mode.height, mode.depth);
+                log_line(line);
+            }
             open_choice = {mode.full_screen, choice.scale};
             set_palette(palette);
             return true;

@@ -69,7 +69,10 @@ static ScreenChoice screen_choice(int argc, char **argv) {
             char *end = nullptr;
             const long scale = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || scale < 1 || scale > LARGEST_SCALE) {
-                refuse_arguments("--scale takes a whole number from 1 to 16");
+                char why[64];
+                std::snprintf(why, sizeof why, "--scale takes a whole number from 1 to %d",
+                              LARGEST_SCALE);
+                refuse_arguments(why);
             }
             choice.scale = static_cast<int>(scale);
         } else {
