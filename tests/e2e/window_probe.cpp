@@ -29,6 +29,7 @@ int dump_icon(Display *display, Window window) {
     XWMHints *hints = XGetWMHints(display, window);
     if (hints == nullptr || (hints->flags & IconPixmapHint) == 0) {
         std::fprintf(stderr, "no icon pixmap\n");
+        XFree(hints);
         return 1;
     }
     Window root = 0;
@@ -39,6 +40,7 @@ int dump_icon(Display *display, Window window) {
     XImage *mask = (hints->flags & IconMaskHint) != 0
                        ? XGetImage(display, hints->icon_mask, 0, 0, width, height, 1, XYPixmap)
                        : nullptr;
+    XFree(hints);
     if (image == nullptr) {
         std::fprintf(stderr, "cannot read the icon pixmap\n");
         return 1;
@@ -53,6 +55,10 @@ int dump_icon(Display *display, Window window) {
                 static_cast<unsigned char>(pixel), static_cast<unsigned char>(shown ? 255 : 0)};
             std::fwrite(rgba, 1, 4, stdout);
         }
+    }
+    XDestroyImage(image);
+    if (mask != nullptr) {
+        XDestroyImage(mask);
     }
     return 0;
 }
