@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing the game need.
 set -eu
 
-packages="build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3 libstb-dev desktop-file-utils appstream groff-base lintian dpkg-dev file"
+packages="build-essential cmake pkg-config liballegro4-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3 libstb-dev desktop-file-utils appstream groff-base lintian dpkg-dev file"
 
 missing=""
 for p in $packages; do

@@ -31,8 +31,36 @@ extern Pace pace;
 // Microseconds on a monotonic clock; tests put their own clock here.
 extern long long (*pace_clock)();
 
-// Set by SIGTERM or SIGINT: every screen ends at its next pass and the program shuts down.
+// Set by SIGTERM, SIGINT or the window's close button: every screen ends at its next pass and the
+// program shuts down.
 extern std::atomic<int> close_requested;
+
+// Where the picture lies on the screen: each of its pixels drawn as a square of `factor` screen
+// pixels, its top-left corner at (left, top), and black around it.
+struct Placement {
+    int factor;
+    int left;
+    int top;
+};
+
+// A window keeps this much of the desktop's height free for a title bar and a panel.
+constexpr int DISPLAY_WINDOW_ROOM = 96;
+// The screen's colours for the picture's, its scaled copy made by the game itself.
+constexpr int DISPLAY_SCREEN_DEPTH = 32;
+
+// The largest whole factor at which the picture fits into width x height; at least 1.
+int fitting_scale(int width, int height);
+// The picture at `factor`, centred on a screen of width x height.
+Placement place_picture(int screen_width, int screen_height, int factor);
+// The picture's pixel under a screen point, or beyond the picture's edges for the border.
+void screen_to_picture(const Placement &placement, int x, int y, int *picture_x, int *picture_y);
+bool inside_picture(int picture_x, int picture_y);
+
+// The placement on the screen now; the mouse callback reads it, so it is kept in atomics.
+Placement current_placement();
+void set_placement(const Placement &placement);
+// Maps a screen point to the picture; false, and nothing stored, for a point on the border.
+bool picture_point(int x, int y, int *picture_x, int *picture_y);
 
 // Bookkeeping over a given time, with no sleeping and no library.
 
@@ -53,8 +81,37 @@ void begin_screen();
 int wait_for_frame();
 // Shows a finished DISPLAY_WIDTH x DISPLAY_HEIGHT picture on the screen and counts the frame.
 void present_picture(BITMAP *picture);
+// The picture shown last, as the game drew it.
+BITMAP *shown_picture();
 // Shows an empty picture.
 void present_blank();
 void destroy_blank();
 // Lets SIGTERM and SIGINT set close_requested instead of killing the program.
 void catch_close_signals();
+
+// How the game asks for its screen.
+struct ScreenChoice {
+    bool full_screen;
+    int scale; // 0: the largest that fits
+};
+
+// Sets the graphics mode for `choice`, stepping down to 1x and then to a plain 8-bit window when a
+// mode fails, each step logged; false once nothing could be set. Keeps the palette.
+bool open_screen(const ScreenChoice &choice);
+// The same, or the library's message, two log lines and exit status 1.
+void open_screen_or_die(const ScreenChoice &choice);
+// Opens the other of full screen and window; a failure ends the program as above.
+void switch_screen();
+// The screen open now.
+ScreenChoice current_screen_choice();
+// F11 and Alt+Enter switch between full screen and a window.
+bool is_screen_switch_key(int scancode, int shifts);
+// Called on each switch made with the keys, to remember the choice.
+extern void (*on_screen_switched)(bool full_screen);
+// Names the window, gives it the game's icon and lets its close button set close_requested;
+// before the first mode is set.
+void prepare_window();
+// Where the pointer is now, in the picture's pixels; beyond its edges while on the border.
+void pointer_position(int *x, int *y);
+// Lets the dialog manager read the pointer in the picture's pixels.
+void hook_gui_pointer();

@@ -66,8 +66,7 @@ static void run_play_loop() {
     while (quit_requested == 0 && close_requested.load() == 0) {
         const int steps = wait_for_frame();
         click_pending = 0;
-        cursor_x = mouse_x;
-        cursor_y = mouse_y;
+        pointer_position(&cursor_x, &cursor_y);
         set_text_line(turn_line, brown_to_move == 1 ? "brown's turn" : "white's turn");
         if (poll_due == 1) {
             poll_input();
@@ -82,13 +81,12 @@ static void run_play_loop() {
 
 void play_game() {
     reset_game();
-    set_color_depth(8);
     set_palette(asset_palette());
     setup_board();
     if (back_buffer == nullptr) {
-        back_buffer = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        back_buffer = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (back_buffer == nullptr) {
-            die_in_text_mode("Couldn't create system bitmap");
+            die_in_text_mode("Couldn't create the play screen's bitmap");
         }
     }
     background = asset_bitmap(ASSET_BACKGROUND);

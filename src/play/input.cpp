@@ -59,13 +59,19 @@ void poll_input() {
     poll_due = 0;
 }
 
-// The library has already moved mouse_x, mouse_y to where the button went down.
+// The library has already moved mouse_x, mouse_y to where the button went down. A press on the
+// border around the picture is no press at all.
 void note_mouse_event(int flags) {
+    int x = 0;
+    int y = 0;
+    if (!picture_point(mouse_x, mouse_y, &x, &y)) {
+        return;
+    }
     if ((flags & (MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_MIDDLE_DOWN)) != 0) {
         button_presses.fetch_add(1);
     }
     if ((flags & MOUSE_FLAG_LEFT_DOWN) != 0) {
-        record_press(mouse_x, mouse_y);
+        record_press(x, y);
     }
 }
 

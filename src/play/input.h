@@ -12,5 +12,6 @@ void note_mouse_event(int flags);
 // Returns once ESC is up, so that its auto-repeat reaches no screen that follows.
 void wait_for_esc_release();
 
-// Writes the visible screen to SCREENSHOT_FILE_NAME and reports the outcome in notice_line.
+// Writes the picture shown last, as the game drew it, to SCREENSHOT_FILE_NAME and reports the
+// outcome in notice_line.
 void save_screenshot();

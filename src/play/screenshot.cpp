@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "display/display.h"
 #include "input.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
-#include "screen_layout.h"
 #include "shell/held_file.h"
 
 // Written beside the last screenshot and put in its place only once complete, so that a full
@@ -23,20 +23,17 @@ static int create_part_file() {
 void save_screenshot() {
     PALETTE palette;
     get_palette(palette);
-    BITMAP *view = create_sub_bitmap(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    BITMAP *picture = shown_picture();
     const int part = create_part_file();
     bool saved = false;
-    if (view != nullptr && part >= 0) {
+    if (picture != nullptr && part >= 0) {
         char name[HELD_FILE_NAME_SIZE];
         held_file_name(part, name);
-        saved = save_bmp(name, view, palette) == 0 &&
+        saved = save_bmp(name, picture, palette) == 0 &&
                 std::rename(SCREENSHOT_PART_NAME, SCREENSHOT_FILE_NAME) == 0;
     }
     if (part >= 0) {
         close(part);
-    }
-    if (view != nullptr) {
-        destroy_bitmap(view);
     }
     if (saved) {
         set_text_line(notice_line, "dumped screenshot");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "display/display.h"
 #include "play/game_loop.h"
@@ -15,10 +17,23 @@
 #include "shell/menu.h"
 #include "shell/pages.h"
 #include "shell/run_lock.h"
+#include "shell/settings.h"
+#include "window_icon.h"
+
+// The library's X port reads its window's icon from here when it starts.
+extern "C" {
+extern void *allegro_icon;
+}
+
+static constexpr const char *SCREEN_SETTING = "screen";
+static constexpr const char *SCREEN_FULL = "full";
+static constexpr const char *SCREEN_WINDOW = "window";
+static constexpr int LARGEST_SCALE = 16;
 
 // Without a display the library does not start, and its input drivers would crash if installed.
 // The library gives no reason when it finds no display.
 static void start_library() {
+    allegro_icon = const_cast<char **>(WINDOW_ICON_XPM);
     if (allegro_init() != 0) {
         const char *reason = allegro_error[0] != '\0' ? allegro_error : "no display found";
         char message[ALLEGRO_ERROR_SIZE + 64];
@@ -49,15 +64,54 @@ static void make_sure_no_other_copy_runs() {
     std::exit(1);
 }
 
-// No graphics mode was set, so there is none to leave before the message.
-static void set_graphics_mode() {
-    set_color_depth(8);
-    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) < 0) {
-        allegro_message("Oops, couldn't initialise gfx_mode");
-        log_line("failed to set gfx_mode:");
-        log_line(allegro_error);
-        std::exit(1);
+[[noreturn]] static void refuse_arguments(const char *why) {
+    std::fprintf(stderr, "stenvarda: %s\n", why);
+    std::exit(2);
+}
+
+// Arguments choose this run's screen; the settings file keeps the last one switched to with F11.
+static ScreenChoice screen_choice(int argc, char **argv) {
+    ScreenChoice choice{true, 0};
+    const std::string remembered = setting(SCREEN_SETTING);
+    if (remembered == SCREEN_WINDOW) {
+        choice.full_screen = false;
+    } else if (!remembered.empty() && remembered != SCREEN_FULL) {
+        log_line(("unknown screen setting '" + remembered + "'; using full screen").c_str());
     }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            choice.full_screen = false;
+        } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            choice.full_screen = true;
+        } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            char *end = nullptr;
+            const long scale = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || scale < 1 || scale > LARGEST_SCALE) {
+                char why[64];
+                std::snprintf(why, sizeof why, "--scale takes a whole number from 1 to %d",
+                              LARGEST_SCALE);
+                refuse_arguments(why);
+            }
+            choice.scale = static_cast<int>(scale);
+        } else {
+            refuse_arguments("unknown argument (try --window, --fullscreen or --scale N)");
+        }
+    }
+    return choice;
+}
+
+static void remember_screen(bool full_screen) {
+    set_setting(SCREEN_SETTING, full_screen ? SCREEN_FULL : SCREEN_WINDOW);
+    save_settings(settings_path());
+}
+
+// No graphics mode was set, so there is none to leave before the message.
+static void set_graphics_mode(const ScreenChoice &choice) {
+    prepare_window();
+    set_color_depth(8);
+    open_screen_or_die(choice);
+    on_screen_switched = remember_screen;
+    hook_gui_pointer();
 }
 
 // ESC or a button already down ends the screen before anything is drawn; a press of either,
@@ -92,11 +146,13 @@ static void shut_down() {
     allegro_exit();
 }
 
-int main() {
+int main(int argc, char **argv) {
     make_sure_no_other_copy_runs();
     empty_log();
+    load_settings(settings_path());
+    const ScreenChoice choice = screen_choice(argc, argv);
     start_library();
-    set_graphics_mode();
+    set_graphics_mode(choice);
     catch_close_signals();
     create_pages();
     load_assets();

@@ -87,7 +87,10 @@ static BITMAP *create_picture() {
 
 static void present_with_pointer() {
     blit(picture, frame, 0, 0, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
-    draw_sprite(frame, mouse_sprite, mouse_x - mouse_x_focus, mouse_y - mouse_y_focus);
+    int x = 0;
+    int y = 0;
+    pointer_position(&x, &y);
+    draw_sprite(frame, mouse_sprite, x - mouse_x_focus, y - mouse_y_focus);
     present_picture(frame);
 }
 

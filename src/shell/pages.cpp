@@ -19,9 +19,9 @@ static bool held_keys[KEY_MAX];
 static unsigned presses_before = 0;
 
 static BITMAP *create_page() {
-    BITMAP *page = create_system_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    BITMAP *page = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (page == nullptr) {
-        die_in_text_mode("Couldn't create system bitmap");
+        die_in_text_mode("Couldn't create a page's bitmap");
     }
     return page;
 }
@@ -67,10 +67,14 @@ void start_page_wait() {
 
 // A key is read to learn which it is, and a new one put back. The library adds keys at the back,
 // but the page reads them as they come, so only a key typed within the same pass can overtake it.
+// The keys that switch the screen leave the page where it is.
 static bool new_key_waiting() {
     while (keypressed()) {
         int scancode = 0;
         const int character = ureadkey(&scancode);
+        if (is_screen_switch_key(scancode, key_shifts)) {
+            continue;
+        }
         if (scancode < 0 || scancode >= KEY_MAX || !held_keys[scancode]) {
             simulate_ukeypress(character, scancode);
             return true;

@@ -53,15 +53,18 @@ class Launcher(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
                      "screenshot.bmp", "stenvarda.dat", "Esc", "on a page", "F12", "Tab",
-                     "W A S D"):
+                     "W A S D", "--window", "--fullscreen", "--scale N", "F11",
+                     "~/.config/stenvarda"):
             self.assertIn(told, result.stdout)
         self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
 
     def test_any_other_argument_is_refused_with_status_2(self):
         home = self.scratch_dir()
         env = installed.player_env(home)
-        for args in (["--fullscreen"], ["-h"], ["-v"], ["stenvarda.dat"], [""],
-                     ["--help", "--version"], ["--version", "extra"]):
+        for args in (["--full-screen"], ["-h"], ["-v"], ["stenvarda.dat"], [""],
+                     ["--help", "--version"], ["--version", "extra"], ["--window", "--help"],
+                     ["--scale"], ["--scale", "0"], ["--scale", "17"], ["--scale", "2x"],
+                     ["--window", "--scale"]):
             with self.subTest(args=args):
                 result = installed.run_launcher(self.launcher, env, *args)
                 self.assert_one_line_error(result, 2, "--help")

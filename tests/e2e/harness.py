@@ -60,24 +60,25 @@ def text_pixels(text):
     return frozenset((i % width, i // width) for i, bit in enumerate(pixels) if bit)
 
 
-def xwd_truecolour(xwd):
+def xwd_truecolour(xwd, size=(WIDTH, HEIGHT)):
     """The pixels of a 32-bit true-colour screen dump as r, g, b bytes, read directly because a
     glide is over before a converter has read a few pictures; None for any other kind of dump."""
+    screen_width, screen_height = size
     fields = struct.unpack_from(">25I", xwd)
     header_size, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
     if (pixmap_format, bits_per_pixel, width, height, masks) != (
-        2, 32, WIDTH, HEIGHT, (0xFF0000, 0xFF00, 0xFF)
-    ) or bytes_per_line != 4 * WIDTH:
+        2, 32, screen_width, screen_height, (0xFF0000, 0xFF00, 0xFF)
+    ) or bytes_per_line != 4 * screen_width:
         return None
     start = header_size + 12 * colours
-    pixels = xwd[start:start + 4 * WIDTH * HEIGHT]
-    if len(pixels) != 4 * WIDTH * HEIGHT:
+    pixels = xwd[start:start + 4 * screen_width * screen_height]
+    if len(pixels) != 4 * screen_width * screen_height:
         return None
     # In LSB-first order a pixel is b, g, r, pad; in MSB-first pad, r, g, b.
     red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
-    rgb = bytearray(3 * WIDTH * HEIGHT)
+    rgb = bytearray(3 * screen_width * screen_height)
     rgb[0::3] = pixels[red::4]
     rgb[1::3] = pixels[green::4]
     rgb[2::3] = pixels[blue::4]
@@ -85,9 +86,10 @@ def xwd_truecolour(xwd):
 
 
 class Screen:
-    """A private X server of the game's own size."""
+    """A private X server, by default of the game's own size."""
 
-    def __init__(self):
+    def __init__(self, size=(WIDTH, HEIGHT)):
+        self.size = size
         self.display = None
         self.process = None
 
@@ -97,7 +99,8 @@ class Screen:
         # client leaves, and the game, starting just as a screen capture ends, finds no display.
         read_end, write_end = os.pipe()
         process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "640x480x24",
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
+             f"{self.size[0]}x{self.size[1]}x24",
              "-nolisten", "tcp"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
@@ -131,7 +134,7 @@ class Screen:
     def capture(self):
         """The whole screen as rows of (r, g, b), via the X tools."""
         xwd = self.run("xwd", "-root", "-silent").stdout
-        rgb = xwd_truecolour(xwd)
+        rgb = xwd_truecolour(xwd, self.size)
         if rgb is None:
             rgb = subprocess.run(
                 ["convert", "xwd:-", "-depth", "8", "rgb:-"],
@@ -139,7 +142,7 @@ class Screen:
                 capture_output=True,
                 check=True,
             ).stdout
-        return Picture(rgb)
+        return Picture(rgb, self.size)
 
     def click(self, x, y, hold=0.1):
         self.run("xdotool", "mousemove", str(x), str(y), "sleep", "0.05",
@@ -157,13 +160,14 @@ class Screen:
 
 
 class Picture:
-    def __init__(self, rgb):
-        if len(rgb) != WIDTH * HEIGHT * 3:
+    def __init__(self, rgb, size=(WIDTH, HEIGHT)):
+        self.width, self.height = size
+        if len(rgb) != self.width * self.height * 3:
             raise ValueError(f"screen capture has {len(rgb)} bytes")
         self.rgb = rgb
 
     def pixel(self, x, y):
-        i = (y * WIDTH + x) * 3
+        i = (y * self.width + x) * 3
         return tuple(self.rgb[i:i + 3])
 
     def region_colours(self, left, top, width, height):
@@ -174,12 +178,14 @@ class GameRun:
     """The game, or a `program` that starts it, run in a scratch working directory on its own
     screen."""
 
-    def __init__(self, datafile=DATAFILE, env=None, with_display=True, program=None):
+    def __init__(self, datafile=DATAFILE, env=None, with_display=True, program=None,
+                 screen_size=(WIDTH, HEIGHT), args=()):
         self.program = program or GAME
+        self.args = list(args)
         self.workdir = tempfile.mkdtemp(prefix="stenvarda-")
         if datafile:
             shutil.copy(datafile, os.path.join(self.workdir, "stenvarda.dat"))
-        self.screen = Screen() if with_display else None
+        self.screen = Screen(screen_size) if with_display else None
         self.extra_env = env or {}
         self.process = None
         self.stdout = b""
@@ -198,9 +204,11 @@ class GameRun:
         if self.screen is not None:
             self.screen.start()
             env = self.screen.env()
+        # The settings are the run's own, never the user's.
+        env["XDG_CONFIG_HOME"] = self.path("config")
         env.update(self.extra_env)
         self.process = subprocess.Popen(
-            [self.program], cwd=self.workdir, env=env, stdout=subprocess.PIPE,
+            [self.program, *self.args], cwd=self.workdir, env=env, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE
         )
         return self

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clicks_polled.h"
+#include "display/display.h"
 #include "play/input.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -128,6 +129,8 @@ TEST_F(Input, ActionKeysAndTheCleanPoll) {
     EXPECT_EQ(read_log(),
               std::vector<std::string>(2, "request for help, but not yet done. Heheheh"));
 
+    // The screenshot is of the picture shown last.
+    present_blank();
     poll_with_key(KEY_F12);
     EXPECT_TRUE(fs::is_regular_file(SCREENSHOT_FILE_NAME));
     EXPECT_STREQ(notice_line, "dumped screenshot");

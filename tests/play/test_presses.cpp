@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clicks_polled.h"
+#include "display/display.h"
 #include "play/input.h"
 #include "play/play_state.h"
 #include "play/presses.h"
@@ -32,6 +33,7 @@ void release() {
 class Presses : public testing::Test {
   protected:
     void SetUp() override {
+        set_placement({1, 0, 0});
         forget_presses();
         click_x = click_y = -1;
     }
@@ -117,6 +119,30 @@ TEST_F(Presses, ForgottenPressesAreNoClicksButLaterOnesAre) {
     release();
     press_at(50, 60);
     EXPECT_EQ(clicks_polled(), (std::vector<Point>{{50, 60}}));
+}
+
+// 2x on 1920 x 1080: the picture covers screen pixels 320..1599 across and 60..1019 down.
+TEST_F(Presses, ScaledPressesAreClicksOnThePicturesPixelsAndPressesOnTheBorderNothing) {
+    set_placement({2, 320, 60});
+    const unsigned before = button_presses.load();
+    const Point border[] = {{319, 500}, {1600, 500}, {900, 59}, {900, 1020}, {0, 0}};
+    for (const Point &at : border) {
+        press_at(at.first, at.second);
+        release();
+        mouse_x = at.first;
+        mouse_y = at.second;
+        note_mouse_event(MOUSE_FLAG_RIGHT_DOWN);
+    }
+    EXPECT_EQ(clicks_polled(), std::vector<Point>{});
+    EXPECT_EQ(button_presses.load(), before) << "no page is answered from the border";
+
+    press_at(320, 60);
+    release();
+    press_at(1599, 1019);
+    release();
+    press_at(320 + 2 * 200 + 1, 60 + 2 * 150 + 1);
+    EXPECT_EQ(clicks_polled(), (std::vector<Point>{{0, 0}, {639, 479}, {200, 150}}));
+    EXPECT_EQ(button_presses.load() - before, 3u);
 }
 
 } // namespace

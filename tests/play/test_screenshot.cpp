@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "play/input.h"
 #include "play/screen_layout.h"
 #include "read_log.h"
@@ -103,16 +104,25 @@ const Shortage SHORTAGES[] = {
      }},
 };
 
-// One screen for every suite: the library starts once per process.
+// One screen for every suite: the library starts once per process. It is the game's scaled
+// screen, so that a screenshot of the screen itself would be the wrong size and colours.
 class Library : public testing::Environment {
   public:
     void SetUp() override {
         ASSERT_EQ(allegro_init(), 0);
-        set_color_depth(8);
-        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0), 0)
-            << allegro_error;
+        ASSERT_TRUE(open_screen({false, 2}));
+        ASSERT_EQ(SCREEN_W, 2 * SCREEN_WIDTH);
     }
 };
+
+// Shows a picture of one colour, the way every screen shows its picture; it lives as long as the
+// test, as the game's pictures live as long as their screens.
+BITMAP *show_picture_of(int colour) {
+    static BITMAP *picture = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    clear_to_color(picture, colour);
+    present_picture(picture);
+    return picture;
+}
 
 const testing::Environment *const library = testing::AddGlobalTestEnvironment(new Library);
 
@@ -147,8 +157,11 @@ TEST_F(ScreenshotFile, IsThe8BitScreenWithItsPalette) {
         palette[i].b = 63 - i % 64;
     }
     set_palette(palette);
-    clear_to_color(screen, 3);
-    putpixel(screen, 10, 20, 200);
+    BITMAP *picture = show_picture_of(3);
+    putpixel(picture, 10, 20, 200);
+    present_picture(picture);
+    // What the screen shows is scaled and in its own colours; the file is the picture.
+    clear_to_color(screen, makecol(0, 0, 0));
 
     save_screenshot();
     EXPECT_STREQ(notice_line, "dumped screenshot");
@@ -205,7 +218,7 @@ TEST_F(ScreenshotFile, APlantedPartFileLinkIsNotWrittenThrough) {
 }
 
 TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
-    clear_to_color(screen, 3);
+    show_picture_of(3);
     save_screenshot();
     ASSERT_STREQ(notice_line, "dumped screenshot");
     const std::string good = read_file(SCREENSHOT_FILE_NAME);
@@ -215,7 +228,7 @@ TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
     if (!why_not.empty()) {
         GTEST_SKIP() << why_not;
     }
-    clear_to_color(screen, 9);
+    show_picture_of(9);
     save_screenshot();
     GetParam().lift(directory_);
 
