@@ -113,5 +113,7 @@ extern void (*on_screen_switched)(bool full_screen);
 void prepare_window();
 // Where the pointer is now, in the picture's pixels; beyond its edges while on the border.
 void pointer_position(int *x, int *y);
+// A button is held with the pointer on the picture, not on the border around it.
+bool button_down_on_picture();
 // Lets the dialog manager read the pointer in the picture's pixels.
 void hook_gui_pointer();

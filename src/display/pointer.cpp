@@ -6,6 +6,13 @@ void pointer_position(int *x, int *y) {
     screen_to_picture(current_placement(), mouse_x, mouse_y, x, y);
 }
 
+bool button_down_on_picture() {
+    int x = 0;
+    int y = 0;
+    pointer_position(&x, &y);
+    return mouse_b != 0 && inside_picture(x, y);
+}
+
 static int gui_pointer_x() {
     int x = 0;
     int y = 0;

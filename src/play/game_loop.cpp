@@ -39,7 +39,8 @@ static void reset_game() {
 static void show_start_screen() {
     const unsigned presses_before = button_presses.load();
     begin_screen();
-    while (mouse_b == 0 && button_presses.load() == presses_before && close_requested.load() == 0) {
+    while (!button_down_on_picture() && button_presses.load() == presses_before &&
+           close_requested.load() == 0) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

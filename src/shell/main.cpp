@@ -118,7 +118,7 @@ static void set_graphics_mode(const ScreenChoice &choice) {
 // however short, ends it.
 static bool title_answered(unsigned presses_before) {
     const bool escape_pressed = take_key_press(KEY_ESC) == 1;
-    return escape_pressed || key[KEY_ESC] || mouse_b != 0 ||
+    return escape_pressed || key[KEY_ESC] || button_down_on_picture() ||
            button_presses.load() != presses_before;
 }
 

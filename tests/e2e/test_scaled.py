@@ -4,6 +4,7 @@ and icon."""
 
 import os
 import subprocess
+import time
 import unittest
 
 import harness
@@ -166,6 +167,10 @@ class ScaledScreen(unittest.TestCase):
         self.game.start()
         self.wait_until(lambda p: self.title(p, step=5), "the whole title screen at 2x")
         self.assertTrue(self.border_black(self.game.screen.capture()))
+        # A press on the border is no press on the title, held or not.
+        self.game.screen.click(10, 10, hold=0.3)
+        time.sleep(0.5)
+        self.assertTrue(self.title(self.scaled(), step=5), "a border press ended the title")
 
     def test_clicks_on_scaled_squares_select_and_the_border_does_nothing(self):
         self.game.start()
