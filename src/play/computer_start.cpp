@@ -28,17 +28,18 @@ static constexpr int BOX_HEIGHT = 20;
 static constexpr int HEADING_GAP = 14;
 static constexpr int SIDE_TOP = 110;
 static constexpr int LEVEL_TOP = 180;
-static constexpr int BOXES_LEFT = 440;
+// Inside the frame of the upper tray, which is empty before the game.
+static constexpr int BOXES_LEFT = 450;
 static constexpr int COLOUR_BOX_RIM = 226;
 static constexpr int COLOUR_CHOSEN = 165;
 static constexpr int COLOUR_CHOSEN_TEXT = 251;
 
 static const ChoiceBox CHOICE_BOXES[] = {
-    {BOXES_LEFT, SIDE_TOP, 90, "white", true, 0},
-    {BOXES_LEFT + 100, SIDE_TOP, 90, "brown", true, 1},
-    {BOXES_LEFT, LEVEL_TOP, 56, "easy", false, LEVEL_EASY},
-    {BOXES_LEFT + 64, LEVEL_TOP, 62, "normal", false, LEVEL_NORMAL},
-    {BOXES_LEFT + 134, LEVEL_TOP, 56, "hard", false, LEVEL_HARD},
+    {BOXES_LEFT, SIDE_TOP, 78, "white", true, 0},
+    {BOXES_LEFT + 82, SIDE_TOP, 78, "brown", true, 1},
+    {BOXES_LEFT, LEVEL_TOP, 50, "easy", false, LEVEL_EASY},
+    {BOXES_LEFT + 54, LEVEL_TOP, 56, "normal", false, LEVEL_NORMAL},
+    {BOXES_LEFT + 114, LEVEL_TOP, 46, "hard", false, LEVEL_HARD},
 };
 
 static bool is_chosen(const ChoiceBox &box, const ComputerChoice &choice) {

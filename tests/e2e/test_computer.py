@@ -14,8 +14,8 @@ PROMPT = "click the board or press Enter"
 PROMPT_Y = 438 - FONT_HEIGHT // 2
 # The choice boxes as the player sees them: where to click, and a point inside the filling.
 BOXES = {
-    "white": (440, 110, 90), "brown": (540, 110, 90),
-    "easy": (440, 180, 56), "normal": (504, 180, 62), "hard": (574, 180, 56),
+    "white": (450, 110, 78), "brown": (532, 110, 78),
+    "easy": (450, 180, 50), "normal": (504, 180, 56), "hard": (564, 180, 46),
 }
 CHOSEN_COLOUR = 165
 BROWN_START = {3, 4, 5, 6, 7, 16, 33, 43, 44, 54, 55, 56, 64, 65, 66, 76, 77, 87, 104, 113, 114,

@@ -5,28 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "rules/fixture.h"
 
 namespace {
 
 // Each test in a scratch working directory of its own.
 class ChoiceFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/stenvarda-choice-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        ASSERT_EQ(chdir(directory.c_str()), 0);
-    }
-    void TearDown() override { std::system(("rm -rf " + directory).c_str()); }
     static void write(const std::string &text) {
         std::ofstream(COMPUTER_CHOICE_FILE_NAME, std::ios::binary) << text;
     }
     static bool exists(const char *name) { return access(name, F_OK) == 0; }
-    std::string directory;
+    TempWorkDir work_dir;
 };
 
 void expect_choice(const ComputerChoice &choice, int player_brown, int level) {
