@@ -173,6 +173,7 @@ class ComputerGame(unittest.TestCase):
         self.wait_until(self.shows_choice("brown", "hard"), "the remembered choice")
         self.game.screen.key("Escape")
         self.wait_until(self.shows_menu, "the menu again")
+        self.assertTrue(self.shows_menu(self.settled()), "the ESC reached the menu too")
 
 
 if __name__ == "__main__":
