@@ -30,6 +30,7 @@ static constexpr int SIDE_TOP = 110;
 static constexpr int LEVEL_TOP = 180;
 // Inside the frame of the upper tray, which is empty before the game.
 static constexpr int BOXES_LEFT = 450;
+// Steel rims; the chosen box gold with black letters, as a lit menu button.
 static constexpr int COLOUR_BOX_RIM = 226;
 static constexpr int COLOUR_CHOSEN = 165;
 static constexpr int COLOUR_CHOSEN_TEXT = 251;
