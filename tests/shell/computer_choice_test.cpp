@@ -33,7 +33,7 @@ TEST_F(ChoiceFile, NoFileGivesWhiteAtNormal) {
 
 TEST_F(ChoiceFile, ReadsWhatAPlayerCouldHaveWritten) {
     const struct {
-        const char *text;
+        std::string text;
         int player_brown;
         int level;
     } cases[] = {
@@ -48,7 +48,7 @@ TEST_F(ChoiceFile, ReadsWhatAPlayerCouldHaveWritten) {
         {"brown Hard", 0, LEVEL_NORMAL},
         {"brown 3", 0, LEVEL_NORMAL},
         {"brownhard", 0, LEVEL_NORMAL},
-        {std::string(200, 'x').c_str(), 0, LEVEL_NORMAL},
+        {std::string(200, 'x'), 0, LEVEL_NORMAL},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
