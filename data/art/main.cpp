@@ -24,6 +24,7 @@ constexpr ButtonLabel BUTTON_LABELS[] = {
     {ASSET_RULES_BUTTON_LIT, "Rules"},
     {ASSET_QUIT_BUTTON_LIT, "Quit"},
     {ASSET_PLAY_BUTTON_LIT, "Play"},
+    {ASSET_COMPUTER_BUTTON_LIT, "Computer"},
 };
 
 void draw_asset(int index, BITMAP *bmp) {

@@ -2,6 +2,8 @@
 
 #include "display/display.h"
 
+#include "computer_start.h"
+#include "computer_turn.h"
 #include "input.h"
 #include "key_presses.h"
 #include "particles.h"
@@ -22,7 +24,6 @@ BITMAP *back_buffer = nullptr;
 BITMAP *background = nullptr;
 
 static constexpr const char *START_PROMPT = "press a button to start";
-static constexpr int START_PROMPT_Y = 438;
 
 static void reset_game() {
     brown_to_move = 0;
@@ -72,7 +73,10 @@ static void run_play_loop() {
         if (poll_due == 1) {
             poll_input();
         }
-        handle_pending_click();
+        run_computer_turn();
+        if (board_open_to_player() == 1) {
+            handle_pending_click();
+        }
         render_frame();
         for (int step = 0; step < steps; ++step) {
             run_step();
@@ -80,7 +84,7 @@ static void run_play_loop() {
     }
 }
 
-void play_game() {
+static void prepare_game() {
     reset_game();
     set_palette(asset_palette());
     setup_board();
@@ -91,7 +95,11 @@ void play_game() {
         }
     }
     background = asset_bitmap(ASSET_BACKGROUND);
-    show_start_screen();
+}
+
+// From the end of a start screen to the end of the game; the kind of game, and the computer's
+// side and strength, are known from here on.
+static void run_game() {
     rest(SCREEN_PAUSE_MS);
     // The press that ended the start screen, and any before it, are no clicks on the board; keys
     // pressed before the play screen do nothing on it.
@@ -102,6 +110,7 @@ void play_game() {
     install_int(poll_tick, 100);
 
     run_play_loop();
+    end_computer_game();
 
     // The ESC that ended the game must not reach the menu, however long it is held; meanwhile the
     // last frame stays up.
@@ -113,6 +122,19 @@ void play_game() {
     highlight_x = 0;
     highlight_y = 0;
     slide_kind = SLIDE_NONE;
+}
+
+void play_game() {
+    prepare_game();
+    show_start_screen();
+    run_game();
+}
+
+void play_computer_game() {
+    prepare_game();
+    if (choose_computer_game() == 1) {
+        run_game();
+    }
 }
 
 void poll_tick() {

@@ -11,6 +11,8 @@ constexpr int SCREEN_HEIGHT = DISPLAY_HEIGHT;
 // Text lines are centred on the middle of the board.
 constexpr int TEXT_CENTRE_X = 216;
 constexpr int TEXT_TOP = 422;
+// The start screens' prompt is centred on this line.
+constexpr int START_PROMPT_Y = 438;
 
 constexpr int TRAY_LEFT = 450;
 constexpr int BROWN_TRAY_TOP = 70;

@@ -35,8 +35,10 @@ constexpr int ASSET_QUIT_BUTTON = 17;
 constexpr int ASSET_PLAY_BUTTON_LIT = 18;
 constexpr int ASSET_PLAY_BUTTON = 19;
 constexpr int ASSET_WHITE_PIECE = 20;
+constexpr int ASSET_COMPUTER_BUTTON_LIT = 21;
+constexpr int ASSET_COMPUTER_BUTTON = 22;
 
-constexpr int ASSET_COUNT = 21;
+constexpr int ASSET_COUNT = 23;
 
 // Overlays are drawn as 540 x 410 boxes at (40, 100) on a page.
 constexpr int OVERLAY_WIDTH = 540;
@@ -64,4 +66,6 @@ constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
     {ASSET_KIND_BITMAP, 207, 35},                       // 18 play, lit
     {ASSET_KIND_BITMAP, 207, 35},                       // 19 play
     {ASSET_KIND_BITMAP, 32, 32},                        // 20 white piece
+    {ASSET_KIND_BITMAP, 146, 29},                       // 21 computer, lit
+    {ASSET_KIND_BITMAP, 146, 29},                       // 22 computer
 };

@@ -31,6 +31,8 @@ DIALOG main_menu[] = {
      nullptr, nullptr, nullptr},
     {image_button_proc, 580, 440, 52, 32, 0, 0, 0, D_EXIT, MENU_QUIT, ASSET_QUIT_BUTTON_LIT,
      nullptr, nullptr, nullptr},
+    {image_button_proc, 75, 400, 146, 29, 0, 0, 0, D_EXIT, MENU_COMPUTER, ASSET_COMPUTER_BUTTON_LIT,
+     nullptr, nullptr, nullptr},
     {pace_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
@@ -118,16 +120,16 @@ int pace_proc(int msg, DIALOG *, int) {
 
 void reset_menu_images() {
     main_menu[1].dp = asset_bitmap(ASSET_BACKDROP);
-    for (int entry = MENU_RULES; entry <= MENU_QUIT; entry++) {
+    for (int entry = MENU_RULES; entry <= MENU_COMPUTER; entry++) {
         main_menu[entry].dp = asset_bitmap(main_menu[entry].d2 + 1);
     }
 }
 
-static void start_game() {
+static void start_game(void (*game)()) {
     log_line("now we go to the game (almost 100% implemented)");
     present_blank();
     rest(SCREEN_PAUSE_MS);
-    play_game();
+    game();
 }
 
 // Entries 0 and 1 never close the dialog, so any other result means the table is broken.
@@ -155,7 +157,10 @@ void run_main_menu() {
             show_page(info_page_3);
             break;
         case MENU_PLAY:
-            start_game();
+            start_game(play_game);
+            break;
+        case MENU_COMPUTER:
+            start_game(play_computer_game);
             break;
         case MENU_CONTROLS:
             show_page(info_page_2);

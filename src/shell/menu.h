@@ -9,8 +9,9 @@ constexpr int MENU_HOW_TO_PLAY = 4;
 constexpr int MENU_CONTROLS = 5;
 constexpr int MENU_ABOUT = 6;
 constexpr int MENU_QUIT = 7;
+constexpr int MENU_COMPUTER = 8;
 // The pacing entry, which closes the dialog only when the program is asked to close.
-constexpr int MENU_CLOSED = 8;
+constexpr int MENU_CLOSED = 9;
 // What do_dialog returns when ESC closed it.
 constexpr int MENU_ESCAPED = -1;
 

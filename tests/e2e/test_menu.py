@@ -16,6 +16,7 @@ BUTTONS = {
     5: (75, 300, 146, 29, 5, 6),
     6: (50, 350, 87, 30, 3, 4),
     7: (580, 440, 52, 32, 16, 17),
+    8: (75, 400, 146, 29, 21, 22),
 }
 RULES, PLAY, HOW_TO_PLAY, CONTROLS, ABOUT, QUIT = 2, 3, 4, 5, 6, 7
 # Page overlays by page number, and the page each page button shows.

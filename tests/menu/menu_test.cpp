@@ -82,6 +82,7 @@ const ButtonImages BUTTON_IMAGES[] = {
     {MENU_CONTROLS, ASSET_CONTROLS_BUTTON_LIT, ASSET_CONTROLS_BUTTON},
     {MENU_ABOUT, ASSET_ABOUT_BUTTON_LIT, ASSET_ABOUT_BUTTON},
     {MENU_QUIT, ASSET_QUIT_BUTTON_LIT, ASSET_QUIT_BUTTON},
+    {MENU_COMPUTER, ASSET_COMPUTER_BUTTON_LIT, ASSET_COMPUTER_BUTTON},
 };
 
 // The backdrop behind buttons in their normal images; nothing on the first and last entries.
@@ -91,7 +92,7 @@ void expect_menu_at_rest() {
     for (const ButtonImages &button : BUTTON_IMAGES) {
         EXPECT_EQ(image_index(main_menu[button.entry].dp), button.normal) << button.entry;
     }
-    EXPECT_EQ(image_index(main_menu[8].dp), NO_IMAGE);
+    EXPECT_EQ(image_index(main_menu[MENU_CLOSED].dp), NO_IMAGE);
 }
 
 TEST(MainMenu, ResetShowsBackdropAndNormalImages) {

@@ -1,0 +1,123 @@
+#include "play/computer_turn.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "display/display.h"
+#include "engine/search.h"
+#include "play_fixture.h"
+#include "rules/fixture.h"
+
+namespace {
+
+long long fake_now = 0;
+long long fake_clock() {
+    return fake_now;
+}
+
+// The board in the picture with `brown` to move, in a game against the computer on `side`.
+class ComputerTurn : public ::testing::Test {
+  protected:
+    void start(const Picture &picture, int brown, int side, int level) {
+        reset_play_state();
+        load_picture(picture);
+        brown_to_move = brown;
+        pace_clock = fake_clock;
+        fake_now = 0;
+        set_text_line(turn_line, "");
+        start_computer_game(side, level);
+    }
+    void TearDown() override {
+        end_computer_game();
+        pace_clock = saved_clock;
+    }
+    // Passes of the play loop until the search has handed its move over, for at most 10 s.
+    static void run_until_selected() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (piece_selected == 0 && std::chrono::steady_clock::now() < deadline) {
+            run_computer_turn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    TempWorkDir work_dir;
+    long long (*saved_clock)() = pace_clock;
+};
+
+// The king one step from the top-left corner.
+const Picture KING_BY_THE_CORNER = {
+    ". B . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+    ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+    ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+    ". . . . . . . . . . .", ". . . . c c c . . . .",
+};
+
+TEST_F(ComputerTurn, ThinksWithTheBoardClosedThenSelectsAndGlidesLikeAPlayer) {
+    start(KING_BY_THE_CORNER, 0, 0, LEVEL_EASY);
+    run_computer_turn();
+    EXPECT_EQ(board_open_to_player(), 0);
+    EXPECT_STREQ(turn_line, "white is thinking");
+
+    run_until_selected();
+    ASSERT_EQ(piece_selected, 1);
+    EXPECT_EQ(from_square, 1);
+    EXPECT_STREQ(event_line, "selected the white king");
+    EXPECT_EQ((highlight_x - BOARD_LEFT) / SQUARE_PIXELS, 1) << "the outline on the king";
+    EXPECT_EQ((highlight_y - BOARD_TOP) / SQUARE_PIXELS, 0);
+    EXPECT_EQ(board_open_to_player(), 0);
+
+    // The selection shows for its time on the pace's clock, then the glide starts.
+    fake_now = COMPUTER_SELECTION_MICROSECONDS - 1;
+    run_computer_turn();
+    EXPECT_EQ(slide_kind, SLIDE_NONE);
+    fake_now = COMPUTER_SELECTION_MICROSECONDS;
+    run_computer_turn();
+    EXPECT_EQ(slide_kind, SLIDE_KING);
+    EXPECT_EQ(to_square, 0);
+    EXPECT_EQ(highlight_x, 0);
+    run_slide();
+    EXPECT_EQ(game_result, RESULT_WHITE_WINS);
+    run_computer_turn();
+    EXPECT_EQ(board[0].piece, PIECE_KING);
+}
+
+TEST_F(ComputerTurn, ThePlayersTurnLeavesTheBoardOpenAndStartsNoSearch) {
+    start(KING_BY_THE_CORNER, 1, 0, LEVEL_EASY);
+    run_computer_turn();
+    EXPECT_EQ(board_open_to_player(), 1);
+    EXPECT_STREQ(turn_line, "");
+    EXPECT_EQ(piece_selected, 0);
+}
+
+// Brown's one piece is boxed in by the corner and two white pieces.
+const Picture BROWN_BOXED_IN = {
+    ". c + . . . . . . . .", ". + . . . . . . . . .", ". . . . . . . . . . .",
+    ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . B . . . . .",
+    ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+    ". . . . . . . . . . .", ". . . . . . . . . . .",
+};
+
+TEST_F(ComputerTurn, ASideWithNoMoveSaysSoAndTheBoardStaysClosed) {
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side == 1 ? "the computer is stuck" : "the player is stuck");
+        start(BROWN_BOXED_IN, 1, side, LEVEL_HARD);
+        run_computer_turn();
+        EXPECT_STREQ(event_line, "brown has no legal move");
+        EXPECT_STREQ(turn_line, "") << "no search runs";
+        EXPECT_EQ(board_open_to_player(), 0);
+        end_computer_game();
+    }
+}
+
+TEST_F(ComputerTurn, EndingTheGameInTheMiddleOfASearchOpensTheBoard) {
+    start(KING_BY_THE_CORNER, 1, 1, LEVEL_HARD);
+    run_computer_turn();
+    ASSERT_EQ(board_open_to_player(), 0);
+    end_computer_game();
+    EXPECT_EQ(board_open_to_player(), 1);
+    EXPECT_EQ(computer_side, COMPUTER_NONE);
+}
+
+} // namespace
