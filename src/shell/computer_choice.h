@@ -2,9 +2,7 @@
 
 #include "engine/search.h"
 
-// The side and strength last chosen for a game against the computer, kept between runs.
-
-constexpr const char *COMPUTER_CHOICE_FILE_NAME = "computer.txt";
+// The side and strength last chosen for a game against the computer, kept in the settings file.
 
 struct ComputerChoice {
     int player_brown; // 1 when the player takes brown and the computer white
@@ -14,7 +12,7 @@ struct ComputerChoice {
 // White at normal strength, until the player chooses otherwise.
 constexpr ComputerChoice COMPUTER_CHOICE_DEFAULT = {0, LEVEL_NORMAL};
 
-// The saved choice; the default when there is none or it cannot be read.
+// The remembered choice; the default when there is none or it is not one of the choices.
 ComputerChoice load_computer_choice();
-// Rewrites the file whole; a failure keeps the old choice and costs nothing else.
+// Remembers the choice and writes the settings file; a failure costs only a log line.
 void save_computer_choice(const ComputerChoice &choice);

@@ -109,8 +109,10 @@ class ComputerGame(unittest.TestCase):
         self.click(square_centre(45))
         picture = self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the play screen")
         self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "white's turn")
-        with open(self.game.path("computer.txt"), encoding="ascii") as choice:
-            self.assertEqual(choice.read().split(), ["white", "easy"])
+        with open(self.game.path("config/stenvarda/settings"), encoding="ascii") as settings:
+            remembered = settings.read().split()
+        self.assertIn("computer_side=white", remembered)
+        self.assertIn("computer_strength=easy", remembered)
 
         self.click_until(square_centre(38), lambda p: self.highlighted(p, 38), "select 38")
         # Every picture from white's move until the turn comes back to white, looked at later so

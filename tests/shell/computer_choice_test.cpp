@@ -2,24 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "rules/fixture.h"
+#include "shell/settings.h"
 
 namespace {
 
-// Each test in a scratch working directory of its own.
-class ChoiceFile : public ::testing::Test {
+// Each test with a settings file of its own in a scratch directory.
+class RememberedChoice : public ::testing::Test {
   protected:
-    static void write(const std::string &text) {
-        std::ofstream(COMPUTER_CHOICE_FILE_NAME, std::ios::binary) << text;
+    void SetUp() override {
+        const char *old = std::getenv("XDG_CONFIG_HOME");
+        old_config_ = old != nullptr ? old : "";
+        setenv("XDG_CONFIG_HOME", std::filesystem::current_path().c_str(), 1);
+        parse_settings("");
     }
-    static bool exists(const char *name) { return access(name, F_OK) == 0; }
+    void TearDown() override {
+        if (old_config_.empty()) {
+            unsetenv("XDG_CONFIG_HOME");
+        } else {
+            setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
+        }
+    }
     TempWorkDir work_dir;
+    std::string old_config_;
 };
 
 void expect_choice(const ComputerChoice &choice, int player_brown, int level) {
@@ -27,51 +36,40 @@ void expect_choice(const ComputerChoice &choice, int player_brown, int level) {
     EXPECT_EQ(choice.level, level);
 }
 
-TEST_F(ChoiceFile, NoFileGivesWhiteAtNormal) {
+TEST_F(RememberedChoice, NothingRememberedGivesWhiteAtNormal) {
     expect_choice(load_computer_choice(), 0, LEVEL_NORMAL);
 }
 
-TEST_F(ChoiceFile, ReadsWhatAPlayerCouldHaveWritten) {
+TEST_F(RememberedChoice, ReadsWhatAPlayerCouldHaveWritten) {
     const struct {
-        std::string text;
+        const char *text;
         int player_brown;
         int level;
     } cases[] = {
-        {"brown hard\n", 1, LEVEL_HARD},
-        {"white easy", 0, LEVEL_EASY},
-        {"  brown\teasy \n\n", 1, LEVEL_EASY},
-        // Anything else is no choice at all.
-        {"", 0, LEVEL_NORMAL},
-        {"brown", 0, LEVEL_NORMAL},
-        {"brown hard easy", 0, LEVEL_NORMAL},
-        {"green hard", 0, LEVEL_NORMAL},
-        {"brown Hard", 0, LEVEL_NORMAL},
-        {"brown 3", 0, LEVEL_NORMAL},
-        {"brownhard", 0, LEVEL_NORMAL},
-        {std::string(200, 'x'), 0, LEVEL_NORMAL},
+        {"computer_side=brown\ncomputer_strength=hard\n", 1, LEVEL_HARD},
+        {"computer_side=white\ncomputer_strength=easy\n", 0, LEVEL_EASY},
+        // Half a choice or a wrong word is no choice at all.
+        {"computer_side=brown\n", 0, LEVEL_NORMAL},
+        {"computer_side=green\ncomputer_strength=hard\n", 0, LEVEL_NORMAL},
+        {"computer_side=brown\ncomputer_strength=Hard\n", 0, LEVEL_NORMAL},
+        {"computer_side=brown\ncomputer_strength=3\n", 0, LEVEL_NORMAL},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        write(c.text);
+        ASSERT_TRUE(parse_settings(c.text));
         expect_choice(load_computer_choice(), c.player_brown, c.level);
     }
 }
 
-TEST_F(ChoiceFile, EveryChoiceComesBackAndNoPartFileStays) {
+TEST_F(RememberedChoice, EveryChoiceComesBackFromTheFile) {
     for (int player_brown : {0, 1}) {
         for (int level : {LEVEL_EASY, LEVEL_NORMAL, LEVEL_HARD}) {
             save_computer_choice({player_brown, level});
+            parse_settings("");
+            load_settings(settings_path());
             expect_choice(load_computer_choice(), player_brown, level);
-            EXPECT_FALSE(exists("computer.part.txt"));
         }
     }
-}
-
-TEST_F(ChoiceFile, AFileThatCannotBeReplacedKeepsTheDefault) {
-    ASSERT_EQ(mkdir(COMPUTER_CHOICE_FILE_NAME, 0755), 0);
-    save_computer_choice({1, LEVEL_HARD});
-    expect_choice(load_computer_choice(), 0, LEVEL_NORMAL);
-    EXPECT_FALSE(exists("computer.part.txt"));
 }
 
 } // namespace
