@@ -6,6 +6,9 @@
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
+#include "record/record_file.h"
+#include "record/record_reader.h"
+#include "record_keys.h"
 #include "render.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
@@ -16,12 +19,15 @@
 #include "shell/fatal.h"
 #include "shell/pages.h"
 #include "slide.h"
+#include "takeback.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *background = nullptr;
 
 static constexpr const char *START_PROMPT = "press a button to start";
 static constexpr int START_PROMPT_Y = 438;
+static constexpr const char *UNFINISHED_NOTE = "a game was left unfinished";
+static constexpr const char *CONTINUE_PROMPT = "click: continue it   N: new game";
 
 static void reset_game() {
     brown_to_move = 0;
@@ -34,18 +40,41 @@ static void reset_game() {
     set_text_line(event_line, "");
 }
 
-// A button already down ends the screen before anything is drawn.
-static void show_start_screen() {
+static void draw_centred(const char *text, int y) {
+    textout_ex(back_buffer, font, text, TEXT_CENTRE_X - text_length(font, text) / 2,
+               y - text_height(font) / 2, -1, COLOUR_MASK);
+}
+
+// A button already down ends the screen before anything is drawn. With an unfinished game a button
+// continues it and N starts a new one; true when it continues.
+static bool show_start_screen(bool unfinished) {
     begin_screen();
-    while (mouse_b == 0 && close_requested.load() == 0) {
+    bool new_game = false;
+    while (mouse_b == 0 && close_requested.load() == 0 && !new_game) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-        textout_ex(back_buffer, font, START_PROMPT,
-                   TEXT_CENTRE_X - text_length(font, START_PROMPT) / 2,
-                   START_PROMPT_Y - text_height(font) / 2, -1, COLOUR_MASK);
+        if (unfinished) {
+            draw_centred(UNFINISHED_NOTE, START_PROMPT_Y - 2 * text_height(font));
+        }
+        draw_centred(unfinished ? CONTINUE_PROMPT : START_PROMPT, START_PROMPT_Y);
         release_bitmap(back_buffer);
         present_picture(back_buffer);
+        new_game = unfinished && new_game_typed();
+    }
+    return unfinished && !new_game;
+}
+
+// A program closed on the start screen played no game and leaves no record of one.
+static void begin_record(bool continues) {
+    if (close_requested.load() != 0) {
+        return;
+    }
+    if (continues) {
+        continue_unfinished();
+        set_text_line(event_line, "game continued");
+    } else {
+        report_save(start_record(game_players.record_kind, game_players.white, game_players.brown));
     }
 }
 
@@ -54,6 +83,9 @@ static void run_step() {
     update_particles();
     if (slide_kind > 0) {
         step_slide();
+        if (slide_kind == SLIDE_NONE) {
+            record_committed_move();
+        }
     }
 }
 
@@ -71,6 +103,8 @@ static void run_play_loop() {
             poll_input();
         }
         handle_pending_click();
+        read_record_keys();
+        act_on_record_keys();
         render_frame();
         for (int step = 0; step < steps; ++step) {
             run_step();
@@ -78,7 +112,8 @@ static void run_play_loop() {
     }
 }
 
-void play_game() {
+void play_game(const Players &players) {
+    game_players = players;
     reset_game();
     set_color_depth(8);
     set_palette(asset_palette());
@@ -90,20 +125,28 @@ void play_game() {
         }
     }
     background = asset_bitmap(ASSET_BACKGROUND);
-    show_start_screen();
+    const bool unfinished = find_unfinished(players.record_kind);
+    // Keys typed in the menu are no answer to the start screen, nor take-backs.
+    clear_keybuf();
+    const bool continues = show_start_screen(unfinished);
+    begin_record(continues);
     rest(SCREEN_PAUSE_MS);
+    clear_keybuf();
     // The press that ended the start screen, and any before it, are no clicks on the board.
     forget_presses();
     burst_particles();
     set_text_line(turn_line, "white's turn");
     install_int(poll_tick, 100);
+    keyboard_callback = note_shifted_key;
 
     run_play_loop();
 
     // The ESC that ended the game must not reach the menu, however long it is held; meanwhile the
     // last frame stays up.
     wait_for_esc_release();
+    keyboard_callback = nullptr;
     clear_keybuf();
+    forget_record_keys();
     remove_int(poll_tick);
     quit_requested = 0;
     click_pending = 0;

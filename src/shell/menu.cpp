@@ -108,7 +108,7 @@ static void start_game() {
     log_line("now we go to the game (almost 100% implemented)");
     present_blank();
     rest(SCREEN_PAUSE_MS);
-    play_game();
+    play_game(TWO_PLAYER_GAME);
 }
 
 // Entries 0 and 1 never close the dialog, so any other result means the table is broken.

@@ -5,11 +5,14 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "play/game_loop.h"
 #include "play/play_state.h"
+#include "record/record_file.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
@@ -62,6 +65,10 @@ PALETTE fake_palette;
 class GameStart : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The game writes its record into games/ in a directory of its own.
+        char workdir[] = "/tmp/game-start-XXXXXX";
+        ASSERT_NE(mkdtemp(workdir), nullptr);
+        std::filesystem::current_path(workdir);
         ASSERT_EQ(allegro_init(), 0);
         install_timer();
         set_color_depth(8);
@@ -112,7 +119,7 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     const TimerProc checker = release_escape_once_seen;
     __real_install_int(checker, 5);
 
-    play_game();
+    play_game(TWO_PLAYER_GAME);
     __real_remove_int(checker);
 
     EXPECT_EQ(game_result, RESULT_NONE);
@@ -128,6 +135,10 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     EXPECT_STREQ(notice_line, "dumped screenshot");
     EXPECT_EQ(board[THRONE].piece, PIECE_KING);
     EXPECT_EQ(board[10].piece, PIECE_NONE);
+    // The new game's record is begun at once, before any move.
+    const std::filesystem::directory_iterator records(RECORDS_DIR);
+    ASSERT_NE(records, std::filesystem::directory_iterator());
+    EXPECT_EQ(std::next(records), std::filesystem::directory_iterator());
 
     // Input is polled ten times a second for as long as the play loop runs.
     const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};
