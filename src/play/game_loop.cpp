@@ -98,13 +98,14 @@ static void run_play_loop() {
         click_pending = 0;
         cursor_x = mouse_x;
         cursor_y = mouse_y;
+        // Before the turn line, which a take-back or put-back passes.
+        read_record_keys();
+        act_on_record_keys();
         set_text_line(turn_line, brown_to_move == 1 ? "brown's turn" : "white's turn");
         if (poll_due == 1) {
             poll_input();
         }
         handle_pending_click();
-        read_record_keys();
-        act_on_record_keys();
         render_frame();
         for (int step = 0; step < steps; ++step) {
             run_step();
