@@ -112,7 +112,8 @@ class InstallTree(unittest.TestCase):
         for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "CONTROLS", "FILES", "EXIT STATUS"):
             self.assertIn(section, sections)
         files = source.split(".SH FILES", 1)[1].split(".SH ", 1)[0]
-        for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat"):
+        for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
+                     "games/"):
             self.assertIn(told, files)
 
     def test_icons_are_pngs_of_their_size_showing_a_round_piece(self):

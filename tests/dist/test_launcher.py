@@ -49,7 +49,8 @@ class Launcher(unittest.TestCase):
         result = installed.run_launcher(self.launcher, env, "--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
-                     "screenshot.bmp", "stenvarda.dat", "Esc", "F12", "Tab", "W A S D"):
+                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "F12", "Tab", "W A S D",
+                     "Backspace", "Ctrl+Y"):
             self.assertIn(told, result.stdout)
         self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
 
