@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "play/play_state.h"
 #include "record/record_file.h"
 #include "rules/board.h"
+#include "rules/fixture.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -66,9 +67,7 @@ class GameStart : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         // The game writes its record into games/ in a directory of its own.
-        char workdir[] = "/tmp/game-start-XXXXXX";
-        ASSERT_NE(mkdtemp(workdir), nullptr);
-        std::filesystem::current_path(workdir);
+        workdir = std::make_unique<TempWorkDir>();
         ASSERT_EQ(allegro_init(), 0);
         install_timer();
         set_color_depth(8);
@@ -96,8 +95,13 @@ class GameStart : public ::testing::Test {
             }
         }
         allegro_exit();
+        workdir.reset();
     }
+
+    static std::unique_ptr<TempWorkDir> workdir;
 };
+
+std::unique_ptr<TempWorkDir> GameStart::workdir;
 
 TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     // Brown has just won a game with captures on both sides, a piece still selected.
