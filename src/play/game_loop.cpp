@@ -1,5 +1,7 @@
 #include "game_loop.h"
 
+#include <cstring>
+
 #include "display/display.h"
 
 #include "input.h"
@@ -72,6 +74,8 @@ static void begin_record(bool continues) {
     }
     if (continues) {
         continue_unfinished();
+        // Against the computer the player keeps the side the record names.
+        game_players.player_is_brown = std::strcmp(record_header.white, PLAYER_NAME) != 0;
         set_text_line(event_line, "game continued");
     } else {
         report_save(start_record(game_players.record_kind, game_players.white, game_players.brown));

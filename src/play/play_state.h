@@ -20,7 +20,10 @@ struct Players {
     bool player_is_brown;
 };
 
-constexpr Players TWO_PLAYER_GAME{RECORD_TWO_PLAYERS, "player", "player", false};
+// How a record names a player at the screen.
+constexpr const char *PLAYER_NAME = "player";
+
+constexpr Players TWO_PLAYER_GAME{RECORD_TWO_PLAYERS, PLAYER_NAME, PLAYER_NAME, false};
 
 extern Players game_players;
 
