@@ -70,6 +70,7 @@ void draw_controls_page(BITMAP *bmp) {
     y = draw_heading(bmp, "Keys", y + 6);
     const KeyRow rows[] = {
         {{"Esc"}, "leave the game for the menu; in the menu, quit"},
+        {{"Esc"}, "on a page: close the page and the menu"},
         {{"F12"}, "save the screen as screenshot.bmp"},
         {{"Tab"}, "burst the sparks"},
         {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},

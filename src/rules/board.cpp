@@ -2,10 +2,6 @@
 
 Cell board[SQUARE_COUNT];
 
-static const int BROWN_START[] = {3,  4,  5,  6,  7,  16, 33,  43,  44,  54,  55,  56,
-                                  64, 65, 66, 76, 77, 87, 104, 113, 114, 115, 116, 117};
-static const int WHITE_START[] = {38, 48, 49, 50, 58, 59, 61, 62, 70, 71, 72, 82};
-
 void setup_board() {
     for (int square = 0; square < SQUARE_COUNT; ++square) {
         board[square].piece = PIECE_NONE;

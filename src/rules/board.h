@@ -41,6 +41,11 @@ constexpr int RESULT_WHITE_WINS = 1;
 constexpr int RESULT_BROWN_WINS = 2;
 constexpr int RESULT_DRAW = 3;
 
+// The starting position.
+constexpr int BROWN_START[] = {3,  4,  5,  6,  7,  16, 33,  43,  44,  54,  55,  56,
+                               64, 65, 66, 76, 77, 87, 104, 113, 114, 115, 116, 117};
+constexpr int WHITE_START[] = {38, 48, 49, 50, 58, 59, 61, 62, 70, 71, 72, 82};
+
 extern Cell board[SQUARE_COUNT];
 
 constexpr int square_row(int square) {

@@ -8,11 +8,6 @@ int captured_squares[CAPTURE_MAX];
 int captured_count = 0;
 bool capture_bursts = true;
 
-static const char TAKEN_BY_WHITE[] = "a brown piece taken by white";
-static const char HAS_BEEN_TAKEN_BY_WHITE[] = "a brown piece has been taken by white";
-static const char TAKEN_BY_BROWN[] = "a white piece taken by brown";
-static const char HAS_BEEN_TAKEN_BY_BROWN[] = "a white piece has been taken by brown";
-
 namespace {
 struct Mover {
     int victim;
@@ -40,40 +35,6 @@ static const Mover BROWN_MOVER = {PIECE_WHITE,
 static const Mover &mover() {
     return brown_to_move ? BROWN_MOVER : WHITE_MOVER;
 }
-
-namespace {
-struct CornerRule {
-    int to_square;
-    int victim;
-    int partner;
-    const char *white_message;
-    const char *brown_message;
-};
-} // namespace
-
-// Next to each corner the corner itself would be the partner, so these checks replace it.
-static const CornerRule CORNER_RULES[] = {
-    // corner 0
-    {1, 11, 22, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {2, 1, 11, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {11, 1, 2, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {22, 11, 1, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-    // corner 10
-    {9, 21, 32, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {8, 9, 21, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-    {21, 9, 8, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-    {32, 21, 9, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    // corner 110
-    {111, 99, 88, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-    {112, 111, 99, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {99, 111, 112, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {88, 99, 111, HAS_BEEN_TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    // corner 120
-    {119, 109, 98, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {118, 119, 109, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-    {109, 119, 118, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
-    {98, 109, 119, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
-};
 
 // The partner is looked at only when the victim is there.
 static void capture_check(int victim, int partner, const char *message) {

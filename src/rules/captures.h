@@ -10,6 +10,43 @@ extern int captured_count;
 // Off while past moves are replayed, so a take-back or a continued game sets off no bursts.
 extern bool capture_bursts;
 
+constexpr char TAKEN_BY_WHITE[] = "a brown piece taken by white";
+constexpr char HAS_BEEN_TAKEN_BY_WHITE[] = "a brown piece has been taken by white";
+constexpr char TAKEN_BY_BROWN[] = "a white piece taken by brown";
+constexpr char HAS_BEEN_TAKEN_BY_BROWN[] = "a white piece has been taken by brown";
+
+struct CornerRule {
+    int to_square;
+    int victim;
+    int partner;
+    const char *white_message;
+    const char *brown_message;
+};
+
+// Next to each corner the corner itself would be the partner, so these checks replace it.
+constexpr CornerRule CORNER_RULES[] = {
+    // corner 0
+    {1, 11, 22, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {2, 1, 11, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {11, 1, 2, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {22, 11, 1, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+    // corner 10
+    {9, 21, 32, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {8, 9, 21, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+    {21, 9, 8, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+    {32, 21, 9, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    // corner 110
+    {111, 99, 88, TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+    {112, 111, 99, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {99, 111, 112, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {88, 99, 111, HAS_BEEN_TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    // corner 120
+    {119, 109, 98, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {118, 119, 109, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+    {109, 119, 118, TAKEN_BY_WHITE, TAKEN_BY_BROWN},
+    {98, 109, 119, HAS_BEEN_TAKEN_BY_WHITE, HAS_BEEN_TAKEN_BY_BROWN},
+};
+
 // Removes the enemy pieces enclosed by the piece that just arrived on to_square; the side
 // that moved is still brown_to_move. Each capture counts, bursts the swarms and sets event_line.
 void resolve_captures();

@@ -7,21 +7,6 @@
 static const char *const RESULT_TEXTS[] = {"", "WHITE wins the game", "BROWN wins the game",
                                            "It's a draw"};
 
-namespace {
-struct ThroneNeighbour {
-    int king_square;
-    int enclosing[3];
-};
-} // namespace
-
-// Beside the throne three brown pieces suffice; the throne side is not looked at.
-static const ThroneNeighbour THRONE_NEIGHBOURS[] = {
-    {49, {38, 48, 50}},
-    {59, {48, 58, 70}},
-    {61, {50, 62, 72}},
-    {71, {70, 72, 82}},
-};
-
 static bool is_brown(int square) {
     return board[square].piece == PIECE_BROWN;
 }

@@ -1,14 +1,16 @@
 #include "asset_check.h"
 
 #include <allegro.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
+#include "asset_read.h"
 #include "asset_table.h"
+#include "held_file.h"
 #include "play/screen_layout.h"
 
 // The datafile format (allegro4-doc, datafile.txt), after the packfile magic that pack_fopen
@@ -31,6 +33,11 @@ constexpr int BITMAP_HEADER_BYTES = 6;
 constexpr int BITMAP_DEPTH = 8;
 constexpr int PALETTE_BYTES = PAL_SIZE * 4;
 constexpr int COLOUR_MAX = 63;
+// The library's own tools write a handful per object; its loader slows to a stall on thousands.
+constexpr int PROPERTIES_MAX = 16;
+
+// The copy of the file that the last check approved, until it is loaded.
+static int checked_copy = -1;
 
 namespace {
 
@@ -56,7 +63,7 @@ struct Kind {
 
 } // namespace
 
-[[gnu::format(printf, 1, 2)]] static int refuse(const char *format, ...) {
+int refuse_asset_file(const char *format, ...) {
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(asset_problem, sizeof asset_problem, format, arguments);
@@ -65,12 +72,12 @@ struct Kind {
 }
 
 static int ends_inside(int index) {
-    return refuse("%s ends inside object %d", ASSET_FILE_NAME, index);
+    return refuse_asset_file("%s ends inside object %d", ASSET_FILE_NAME, index);
 }
 
 static int does_not_expand(int index, long size) {
-    return refuse("%s: object %d does not expand to the %ld bytes it announces", ASSET_FILE_NAME,
-                  index, size);
+    return refuse_asset_file("%s: object %d does not expand to the %ld bytes it announces",
+                             ASSET_FILE_NAME, index, size);
 }
 
 // Reads one big-endian 32-bit field; 0 when the file ends first.
@@ -172,7 +179,7 @@ static int field_16(const unsigned char *bytes) {
 static int check_bitmap(Contents &contents, const AssetSpec *expected) {
     const int index = contents.index;
     if (contents.size < BITMAP_HEADER_BYTES) {
-        return refuse("%s: object %d is too short for a bitmap", ASSET_FILE_NAME, index);
+        return refuse_asset_file("%s: object %d is too short for a bitmap", ASSET_FILE_NAME, index);
     }
     unsigned char header[BITMAP_HEADER_BYTES];
     if (!take(contents, header, sizeof header)) {
@@ -182,33 +189,33 @@ static int check_bitmap(Contents &contents, const AssetSpec *expected) {
     const int width = field_16(header + 2);
     const int height = field_16(header + 4);
     if (depth != BITMAP_DEPTH) {
-        return refuse("%s: object %d should be an 8-bit bitmap, not %d-bit", ASSET_FILE_NAME, index,
-                      depth);
+        return refuse_asset_file("%s: object %d should be an 8-bit bitmap, not %d-bit",
+                                 ASSET_FILE_NAME, index, depth);
     }
     // Anything smaller would leave part of a screen undrawn or be read outside its pixels.
     const int least_width = expected != nullptr ? expected->width : 1;
     const int least_height = expected != nullptr ? expected->height : 1;
     if (width < least_width || height < least_height) {
-        return refuse("%s: object %d should be a bitmap of at least %d x %d pixels",
-                      ASSET_FILE_NAME, index, least_width, least_height);
+        return refuse_asset_file("%s: object %d should be a bitmap of at least %d x %d pixels",
+                                 ASSET_FILE_NAME, index, least_width, least_height);
     }
     if (width > SCREEN_WIDTH || height > SCREEN_HEIGHT) {
-        return refuse("%s: object %d should be a bitmap of at most %d x %d pixels", ASSET_FILE_NAME,
-                      index, SCREEN_WIDTH, SCREEN_HEIGHT);
+        return refuse_asset_file("%s: object %d should be a bitmap of at most %d x %d pixels",
+                                 ASSET_FILE_NAME, index, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     const long pixels = static_cast<long>(width) * height;
     if (contents.size - BITMAP_HEADER_BYTES != pixels) {
-        return refuse("%s: object %d has %ld bytes of pixels where %d x %d needs %ld",
-                      ASSET_FILE_NAME, index, contents.size - BITMAP_HEADER_BYTES, width, height,
-                      pixels);
+        return refuse_asset_file("%s: object %d has %ld bytes of pixels where %d x %d needs %ld",
+                                 ASSET_FILE_NAME, index, contents.size - BITMAP_HEADER_BYTES, width,
+                                 height, pixels);
     }
     return skip(contents, pixels);
 }
 
 static int check_palette(Contents &contents, const AssetSpec *) {
     if (contents.size != PALETTE_BYTES) {
-        return refuse("%s: object %d should be a palette of %d bytes, not %ld", ASSET_FILE_NAME,
-                      contents.index, PALETTE_BYTES, contents.size);
+        return refuse_asset_file("%s: object %d should be a palette of %d bytes, not %ld",
+                                 ASSET_FILE_NAME, contents.index, PALETTE_BYTES, contents.size);
     }
     unsigned char colours[PALETTE_BYTES];
     if (!take(contents, colours, sizeof colours)) {
@@ -217,8 +224,8 @@ static int check_palette(Contents &contents, const AssetSpec *) {
     // The library scales colours through 64-entry tables; the fourth byte is padding.
     for (int i = 0; i < PALETTE_BYTES; i++) {
         if (i % 4 != 3 && colours[i] > COLOUR_MAX) {
-            return refuse("%s: object %d has a colour above %d", ASSET_FILE_NAME, contents.index,
-                          COLOUR_MAX);
+            return refuse_asset_file("%s: object %d has a colour above %d", ASSET_FILE_NAME,
+                                     contents.index, COLOUR_MAX);
         }
     }
     return 1;
@@ -284,7 +291,7 @@ static int check_property(PACKFILE *file, int index) {
         return ends_inside(index);
     }
     if (!printable_id(type) || length < 0) {
-        return refuse("%s: object %d has a damaged property", ASSET_FILE_NAME, index);
+        return refuse_asset_file("%s: object %d has a damaged property", ASSET_FILE_NAME, index);
     }
     Contents text = {file, index, length, length, false, nullptr, nullptr};
     return skip(text, length);
@@ -296,7 +303,7 @@ static int check_contents(Contents &contents, const Kind &kind) {
     }
     contents.unpack = create_lzss_unpack_data();
     if (contents.unpack == nullptr) {
-        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        return refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
     }
     int usable = kind.check(contents, expected_at(contents.index));
     // The loader stops decoding at the expanded size and takes the next object from there.
@@ -310,14 +317,19 @@ static int check_contents(Contents &contents, const Kind &kind) {
 static int check_object(PACKFILE *file, long count, int index) {
     const int first = pack_getc(file);
     if (first == EOF) {
-        return refuse("%s announces %ld objects but ends after %d", ASSET_FILE_NAME, count, index);
+        return refuse_asset_file("%s announces %ld objects but ends after %d", ASSET_FILE_NAME,
+                                 count, index);
     }
     pack_ungetc(first, file);
     long type = 0;
     if (!read_field(file, &type)) {
         return ends_inside(index);
     }
-    while (type == DAT_PROPERTY) {
+    for (int properties = 0; type == DAT_PROPERTY; properties++) {
+        if (properties == PROPERTIES_MAX) {
+            return refuse_asset_file("%s: object %d has more than %d properties", ASSET_FILE_NAME,
+                                     index, PROPERTIES_MAX);
+        }
         if (!check_property(file, index)) {
             return 0;
         }
@@ -327,8 +339,8 @@ static int check_object(PACKFILE *file, long count, int index) {
     }
     const Kind *kind = kind_of(type, index);
     if (kind == nullptr) {
-        return refuse("%s: object %d should be a %s", ASSET_FILE_NAME, index,
-                      expected_kind_name(index));
+        return refuse_asset_file("%s: object %d should be a %s", ASSET_FILE_NAME, index,
+                                 expected_kind_name(index));
     }
     long stored = 0;
     long expanded = 0;
@@ -336,15 +348,15 @@ static int check_object(PACKFILE *file, long count, int index) {
         return ends_inside(index);
     }
     if (stored < 0 || (expanded >= 0 && stored != expanded)) {
-        return refuse("%s: object %d stores %ld bytes but announces %ld", ASSET_FILE_NAME, index,
-                      stored, expanded);
+        return refuse_asset_file("%s: object %d stores %ld bytes but announces %ld",
+                                 ASSET_FILE_NAME, index, stored, expanded);
     }
     Contents contents = {file,    index,  expanded < 0 ? -expanded : expanded, stored, false,
                          nullptr, nullptr};
     if (expanded < 0) {
         contents.packed = pack_fopen_vtable(&STORED_BYTES, &contents);
         if (contents.packed == nullptr) {
-            return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+            return refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
         }
     }
     const int usable = check_contents(contents, *kind);
@@ -358,11 +370,12 @@ static int check_objects(PACKFILE *file) {
     long magic = 0;
     long count = 0;
     if (!read_field(file, &magic) || magic != DAT_MAGIC || !read_field(file, &count) || count < 0) {
-        return refuse("%s is not a datafile", ASSET_FILE_NAME);
+        return refuse_asset_file("%s is not a datafile", ASSET_FILE_NAME);
     }
     if (count < ASSET_COUNT) {
-        return refuse("%s has only %ld objects: object %ld should be a %s", ASSET_FILE_NAME, count,
-                      count, expected_kind_name(static_cast<int>(count)));
+        return refuse_asset_file("%s has only %ld objects: object %ld should be a %s",
+                                 ASSET_FILE_NAME, count, count,
+                                 expected_kind_name(static_cast<int>(count)));
     }
     for (int index = 0; index < count; index++) {
         if (!check_object(file, count, index)) {
@@ -371,30 +384,52 @@ static int check_objects(PACKFILE *file) {
     }
     // The loader stops after the last object, so more means the count or a size is wrong.
     if (pack_getc(file) != EOF) {
-        return refuse("%s goes on after its last object", ASSET_FILE_NAME);
+        return refuse_asset_file("%s goes on after its last object", ASSET_FILE_NAME);
     }
     return 1;
 }
 
+static void drop_checked_copy() {
+    if (checked_copy >= 0) {
+        close(checked_copy);
+        checked_copy = -1;
+    }
+}
+
 int check_asset_file() {
-    // Opening a named pipe would wait for a writer; a directory opens but cannot be read.
-    struct stat status;
-    if (stat(ASSET_FILE_NAME, &status) != 0) {
-        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    drop_checked_copy();
+    const int copy = read_asset_file();
+    if (copy < 0) {
+        return 0;
     }
-    if (!S_ISREG(status.st_mode)) {
-        return refuse("%s is not a regular file", ASSET_FILE_NAME);
-    }
+    char name[HELD_FILE_NAME_SIZE];
+    held_file_name(copy, name);
     *allegro_errno = 0;
-    PACKFILE *file = pack_fopen(ASSET_FILE_NAME, F_READ_PACKED);
+    PACKFILE *file = pack_fopen(name, F_READ_PACKED);
+    int usable = 0;
     if (file == nullptr) {
         // The library reports a file that starts with neither of its packfile magics as EDOM.
-        if (*allegro_errno == EDOM) {
-            return refuse("%s is not a datafile", ASSET_FILE_NAME);
-        }
-        return refuse(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+        usable = *allegro_errno == EDOM ? refuse_asset_file("%s is not a datafile", ASSET_FILE_NAME)
+                                        : refuse_asset_file(ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);
+    } else {
+        usable = check_objects(file);
+        pack_fclose(file);
     }
-    const int usable = check_objects(file);
-    pack_fclose(file);
+    if (usable) {
+        checked_copy = copy;
+    } else {
+        close(copy);
+    }
     return usable;
+}
+
+DATAFILE *load_checked_asset_file() {
+    if (checked_copy < 0) {
+        return nullptr;
+    }
+    char name[HELD_FILE_NAME_SIZE];
+    held_file_name(checked_copy, name);
+    DATAFILE *loaded = load_datafile(name);
+    drop_checked_copy();
+    return loaded;
 }

@@ -13,7 +13,7 @@ void load_assets() {
     if (!check_asset_file()) {
         die_in_text_mode(asset_problem);
     }
-    assets = load_datafile(ASSET_FILE_NAME);
+    assets = load_checked_asset_file();
     if (assets == nullptr) {
         char message[ASSET_PROBLEM_SIZE];
         std::snprintf(message, sizeof message, ASSET_FILE_NOT_LOADED, ASSET_FILE_NAME);

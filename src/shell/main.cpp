@@ -12,6 +12,7 @@
 #include "shell/assets.h"
 #include "shell/menu.h"
 #include "shell/pages.h"
+#include "shell/run_lock.h"
 
 // Without a display the library does not start, and its input drivers would crash if installed.
 // The library gives no reason when it finds no display.
@@ -29,6 +30,20 @@ static void start_library() {
     install_mouse();
     install_timer();
     mouse_callback = note_mouse_event;
+}
+
+// Before anything is written, so that the copy already running keeps its files as they are.
+static void make_sure_no_other_copy_runs() {
+    if (take_run_lock()) {
+        return;
+    }
+    const char *message = "Stenvarda is already running";
+    std::fprintf(stderr, "%s\n", message);
+    // Without a display stderr is all there is.
+    if (allegro_init() == 0) {
+        allegro_message("%s", message);
+    }
+    std::exit(1);
 }
 
 // No graphics mode was set, so there is none to leave before the message.
@@ -65,6 +80,7 @@ static void shut_down() {
 }
 
 int main() {
+    make_sure_no_other_copy_runs();
     empty_log();
     start_library();
     set_graphics_mode();

@@ -19,6 +19,22 @@ def install(prefix):
                    capture_output=True)
 
 
+# The king on f11 with an open way to a11, white to move: one answer only.
+KING_BESIDE_CORNER = "....." + "kb" + "." * 114
+
+
+def ask_engine(engine):
+    """The engine's last line for a position with one winning move, after a malformed line and
+    a search; the info lines before it are left out."""
+    result = subprocess.run([engine], input=f"position {KING_BESIDE_CORNER} w\nposition x w\n"
+                            "go depth 3\nquit\ngo depth 1\n", capture_output=True, text=True,
+                            timeout=30, check=True)
+    lines = [line for line in result.stdout.splitlines() if not line.startswith("info ")]
+    assert lines[0].startswith("error "), lines
+    assert len(lines) == 2, lines
+    return lines[-1]
+
+
 def player_env(home, **variables):
     """The environment of a player whose home is `home`, without a display; `variables` set
     more, and a value of None removes one."""
@@ -33,8 +49,10 @@ def player_env(home, **variables):
     return env
 
 
-def run_launcher(launcher, env, *args):
-    return subprocess.run([launcher, *args], env=env, capture_output=True, text=True, timeout=30)
+def run_launcher(launcher, env, *args, cwd=None, user=()):
+    """Runs the launcher in `cwd`; `user` is a command that runs it as another user."""
+    return subprocess.run([*user, launcher, *args], env=env, cwd=cwd, capture_output=True,
+                          text=True, timeout=30)
 
 
 _screens = {}

@@ -53,6 +53,7 @@ class InstallTree(unittest.TestCase):
         for name, executable in (
             ("bin/stenvarda", True),
             ("libexec/stenvarda/stenvarda", True),
+            ("libexec/stenvarda/stenvarda-engine", True),
             ("share/stenvarda/stenvarda.dat", False),
             ("share/man/man6/stenvarda.6", False),
             ("share/doc/stenvarda/README.md", False),
@@ -109,12 +110,16 @@ class InstallTree(unittest.TestCase):
         self.assertTrue(title.startswith(".TH STENVARDA 6 "), title)
         self.assertIn(f'"Stenvarda {installed.VERSION}"', title)
         sections = [line[4:].strip('"') for line in source.splitlines() if line.startswith(".SH ")]
-        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "CONTROLS", "FILES", "EXIT STATUS"):
+        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "CONTROLS", "ENGINE", "FILES",
+                        "EXIT STATUS"):
             self.assertIn(section, sections)
         files = source.split(".SH FILES", 1)[1].split(".SH ", 1)[0]
         for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
-                     "games/"):
+                     "stenvarda.lock", "stenvarda\-engine", "games/"):
             self.assertIn(told, files)
+        # ESC on a page ends the menu too, which a player would not guess.
+        escape = source.split(".B Esc\n", 1)[1].split(".TP", 1)[0]
+        self.assertIn("On a page", escape)
 
     def test_icons_are_pngs_of_their_size_showing_a_round_piece(self):
         for size in ICON_SIZES:
@@ -132,6 +137,10 @@ class InstallTree(unittest.TestCase):
                 # Its rim is smoothed into the ground.
                 alphas = {pixel(x, y)[3] for y in range(size) for x in range(size)}
                 self.assertTrue(any(0 < alpha < 255 for alpha in alphas), alphas)
+
+    def test_engine_answers_its_protocol(self):
+        self.assertEqual(installed.ask_engine(self.path("libexec/stenvarda/stenvarda-engine")),
+                         "bestmove f11-a11")
 
     def test_launcher_tells_the_same_version(self):
         result = installed.run_launcher(self.path("bin/stenvarda"),

@@ -3,7 +3,10 @@ installation, with the per-user directory made, linked and kept as a player expe
 
 import os
 import shutil
+import signal
+import subprocess
 import tempfile
+import time
 import unittest
 
 import harness
@@ -49,8 +52,8 @@ class Launcher(unittest.TestCase):
         result = installed.run_launcher(self.launcher, env, "--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
-                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "F12", "Tab", "W A S D",
-                     "Backspace", "Ctrl+Y"):
+                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "on a page", "F12", "Tab",
+                     "W A S D", "Backspace", "Ctrl+Y"):
             self.assertIn(told, result.stdout)
         self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
 
@@ -64,38 +67,110 @@ class Launcher(unittest.TestCase):
                 self.assert_one_line_error(result, 2, "--help")
         self.assertEqual(os.listdir(home), [])
 
+    def unprivileged(self):
+        """A command that runs a program as an ordinary user, and why there is none: root may
+        write anywhere, so refusals of unwritable places are tried as nobody."""
+        if os.geteuid() != 0:
+            return (), ""
+        user = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+        try:
+            tried = subprocess.run([*user, "true"], capture_output=True, text=True, timeout=30)
+        except OSError as error:
+            return None, f"setpriv cannot be run: {error}"
+        if tried.returncode != 0:
+            return None, f"cannot run as an ordinary user: {tried.stderr.strip()}"
+        # The ordinary user must reach the installed tree.
+        os.chmod(self.scratch, 0o755)
+        return user, ""
+
     def test_no_place_for_the_players_files_is_status_1(self):
         home = self.scratch_dir()
         a_file = os.path.join(home, "a-file")
         with open(a_file, "w", encoding="ascii") as blocker:
             blocker.write("not a directory\n")
+        # A data directory that exists but cannot be written: the game would lose its log. It
+        # holds the player's own datafile, so no link needs writing there either.
+        read_only_home = self.scratch_dir()
+        read_only = os.path.join(read_only_home, ".local", "share", "stenvarda")
+        os.makedirs(read_only)
+        shutil.copy(harness.DATAFILE, read_only)
+        os.chmod(read_only, 0o555)
+        os.chmod(read_only_home, 0o755)
+        user, why_not = self.unprivileged()
         cases = [
-            ("neither is set", dict(HOME=None), ["HOME", "XDG_DATA_HOME"]),
-            ("both empty", dict(HOME="", XDG_DATA_HOME=""), ["HOME", "XDG_DATA_HOME"]),
+            ("neither is set", dict(HOME=None), ["HOME", "XDG_DATA_HOME"], False),
+            ("both empty", dict(HOME="", XDG_DATA_HOME=""), ["HOME", "XDG_DATA_HOME"], False),
             # A relative XDG_DATA_HOME is invalid and does not count.
-            ("relative data home only", dict(HOME=None, XDG_DATA_HOME="games"), ["HOME"]),
-            ("home below a file", dict(HOME=a_file), [a_file + "/.local/share/stenvarda"]),
-            ("data home is a file", dict(XDG_DATA_HOME=a_file), [a_file + "/stenvarda"]),
+            ("relative data home only", dict(HOME=None, XDG_DATA_HOME="games"), ["HOME"], False),
+            # Nor does a relative HOME: the files would land wherever the game was started.
+            ("relative home", dict(HOME="games"), ["HOME", "games", "absolute"], False),
+            ("relative home and data home", dict(HOME="games", XDG_DATA_HOME="games"),
+             ["HOME", "absolute"], False),
+            ("home below a file", dict(HOME=a_file), [a_file + "/.local/share/stenvarda"], False),
+            ("data home is a file", dict(XDG_DATA_HOME=a_file), [a_file + "/stenvarda"], False),
+            ("data directory read-only", dict(HOME=read_only_home), [read_only], True),
         ]
-        for what, variables, words in cases:
+        for what, variables, words, as_ordinary_user in cases:
             with self.subTest(what):
+                if as_ordinary_user and user is None:
+                    self.skipTest(why_not)
                 result = installed.run_launcher(self.launcher,
-                                                installed.player_env(home, **variables))
+                                                installed.player_env(home, **variables),
+                                                cwd=home, user=user if as_ordinary_user else ())
                 self.assert_one_line_error(result, 1, *words)
         self.assertEqual(os.listdir(home), ["a-file"])
+        self.assertEqual(os.listdir(read_only), ["stenvarda.dat"])
 
-    def test_a_stale_link_is_replaced_before_the_game_starts(self):
+    def test_only_the_launchers_own_datafile_links_are_renewed(self):
+        own = os.path.join(self.scratch_dir(), "stenvarda.dat")
+        shutil.copy(harness.DATAFILE, own)
+        cases = [
+            # Left by an installation that has gone since, or by this one before it was moved.
+            ("another installation's", "/nonexistent/share/stenvarda/stenvarda.dat", True),
+            ("relative, into an installation", "../../../share/stenvarda/stenvarda.dat", True),
+            ("the player's own datafile", own, False),
+            ("the player's own, leading nowhere", "/nonexistent/stenvarda.dat", False),
+        ]
+        for what, target, renewed in cases:
+            with self.subTest(what):
+                home = self.scratch_dir()
+                directory = os.path.join(home, ".local", "share", "stenvarda")
+                os.makedirs(directory)
+                link = os.path.join(directory, "stenvarda.dat")
+                os.symlink(target, link)
+                # No display: the game itself fails, after the launcher has done its part.
+                result = installed.run_launcher(self.launcher, installed.player_env(home))
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("Allegro", result.stderr)
+                self.assertTrue(os.path.islink(link))
+                if renewed:
+                    self.assertTrue(os.path.samefile(link, self.datafile))
+                else:
+                    self.assertEqual(os.readlink(link), target)
+
+    def test_a_refusal_is_shown_in_a_window_when_stderr_is_no_terminal(self):
+        screen = harness.Screen()
+        screen.start()
+        self.addCleanup(screen.stop)
         home = self.scratch_dir()
-        directory = os.path.join(home, ".local", "share", "stenvarda")
-        os.makedirs(directory)
-        link = os.path.join(directory, "stenvarda.dat")
-        os.symlink("/nonexistent/stenvarda.dat", link)
-        # No display: the game itself fails, after the launcher has done its part.
-        result = installed.run_launcher(self.launcher, installed.player_env(home))
-        self.assertEqual(result.returncode, 1)
-        self.assertIn("Allegro", result.stderr)
-        self.assertTrue(os.path.islink(link))
-        self.assertTrue(os.path.samefile(link, self.datafile))
+        env = installed.player_env(home, HOME="games", DISPLAY=screen.display)
+        launcher = subprocess.Popen([self.launcher], env=env, cwd=home, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, text=True)
+        self.addCleanup(launcher.kill)
+        deadline = time.time() + 15
+        while (shown := harness.message_process(screen.display)) is None:
+            self.assertIsNone(launcher.poll(), "the launcher ended without a window")
+            self.assertLess(time.time(), deadline, "no message window")
+            time.sleep(0.05)
+        pid, command = shown
+        # The window waits for the player, and so does the launcher.
+        self.assertIsNone(launcher.poll())
+        os.kill(pid, signal.SIGTERM)
+        stdout, stderr = launcher.communicate(timeout=15)
+        self.assertEqual((launcher.returncode, stdout), (1, ""))
+        self.assertEqual(len(stderr.splitlines()), 1, stderr)
+        self.assertIn("HOME", stderr)
+        self.assertTrue(command.endswith(stderr.strip()), command)
 
     def test_the_game_runs_in_the_default_directory_it_makes(self):
         home = self.scratch_dir()
@@ -103,7 +178,8 @@ class Launcher(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(left, [], "nothing is written where the player started the game")
         directory = os.path.join(home, ".local", "share", "stenvarda")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)),
+                         ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         link = os.path.join(directory, "stenvarda.dat")
         self.assertTrue(os.path.islink(link))
         self.assertTrue(os.path.samefile(link, self.datafile))
@@ -118,7 +194,8 @@ class Launcher(unittest.TestCase):
         status, left = installed.play_title_to_farewell(self, self.launcher, home, data_home)
         self.assertEqual((status, left), (0, []))
         self.assertEqual(os.listdir(home), [], "the default directory is not made")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)),
+                         ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         self.assertFalse(os.path.islink(own))
         after = os.stat(own)
         self.assertEqual((after.st_ino, after.st_mtime_ns, after.st_size),

@@ -2,6 +2,7 @@
 verdict, and the game run from the package unpacked into a scratch root (never installed)."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -48,6 +49,9 @@ class DebianPackage(unittest.TestCase):
         depends = [d.strip() for d in self.field("Depends").split(",")]
         self.assertTrue(any(d.startswith("liballegro4.4 (>= ") for d in depends), depends)
         self.assertTrue(any(d.startswith("libc6 (>= ") for d in depends), depends)
+        # xmessage shows the messages of a game started from the desktop.
+        recommends = [r.strip() for r in self.field("Recommends").split(",")]
+        self.assertIn("x11-utils", recommends)
 
     def test_contents_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb).splitlines()
@@ -55,6 +59,7 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(all(p.startswith("/usr/") for p in paths - {"/"}), sorted(paths))
         for path in ("/usr/games/stenvarda",
                      "/usr/libexec/stenvarda/stenvarda",
+                     "/usr/libexec/stenvarda/stenvarda-engine",
                      "/usr/share/stenvarda/stenvarda.dat",
                      "/usr/share/man/man6/stenvarda.6.gz",
                      "/usr/share/doc/stenvarda/copyright",
@@ -67,11 +72,29 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(len([p for p in paths if p.startswith("/usr/share/metainfo/")
                               and p.endswith(".metainfo.xml")]), 1)
 
+    def test_the_readme_links_to_files_the_package_has(self):
+        root = os.path.join(self.scratch, "readme-root")
+        run("dpkg-deb", "-x", self.deb, root)
+        docs = os.path.join(root, "usr", "share", "doc", "stenvarda")
+        with open(os.path.join(docs, "README.md"), encoding="utf-8") as readme:
+            targets = re.findall(r"\]\(([^)#]+)\)", readme.read())
+        local = [t for t in targets if "://" not in t]
+        self.assertIn("copyright", local, "the licence is in the copyright file")
+        for target in local:
+            with self.subTest(target):
+                self.assertTrue(os.path.exists(os.path.join(docs, target)))
+
     def test_lintian_finds_no_errors_or_warnings(self):
         result = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
                                 capture_output=True, text=True)
         tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
+
+    def test_unpacked_package_runs_the_engine(self):
+        root = os.path.join(self.scratch, "engine-root")
+        run("dpkg-deb", "-x", self.deb, root)
+        engine = os.path.join(root, "usr", "libexec", "stenvarda", "stenvarda-engine")
+        self.assertEqual(installed.ask_engine(engine), "bestmove f11-a11")
 
     def test_unpacked_package_runs_the_game(self):
         root = os.path.join(self.scratch, "root")
@@ -82,7 +105,8 @@ class DebianPackage(unittest.TestCase):
         status, left = installed.play_title_to_farewell(self, launcher, home)
         self.assertEqual((status, left), (0, []))
         directory = os.path.join(home, ".local", "share", "stenvarda")
-        self.assertEqual(sorted(os.listdir(directory)), ["loki.txt", "stenvarda.dat"])
+        self.assertEqual(sorted(os.listdir(directory)),
+                         ["loki.txt", "stenvarda.dat", "stenvarda.lock"])
         self.assertTrue(os.path.samefile(os.path.join(directory, "stenvarda.dat"),
                                          os.path.join(root, "usr/share/stenvarda/stenvarda.dat")))
 

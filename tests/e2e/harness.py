@@ -270,8 +270,9 @@ class GameRun:
         self.stop()
 
 
-def message_command_line(display):
-    """The arguments of the xmessage running on `display`, which carry the text the game reported.
+def message_process(display):
+    """The pid and the arguments of the xmessage running on `display`, whose arguments carry the
+    text the game reported; None while there is none.
 
     Other runs may show messages of their own on other displays at the same time."""
     for pid in os.listdir("/proc"):
@@ -286,8 +287,13 @@ def message_command_line(display):
             continue
         on_display = f"DISPLAY={display}".encode() in variables
         if on_display and args and os.path.basename(args[0]) == b"xmessage":
-            return " ".join(a.decode("latin-1") for a in args if a)
-    return ""
+            return int(pid), " ".join(a.decode("latin-1") for a in args if a)
+    return None
+
+
+def message_command_line(display):
+    found = message_process(display)
+    return found[1] if found else ""
 
 
 def main():

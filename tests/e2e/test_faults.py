@@ -11,6 +11,8 @@ import unittest
 import harness
 
 NOT_LOADED = "Couldn't load the asset file stenvarda.dat"
+SHORT_READING_FILES = ("/sys/kernel/mm/transparent_hugepage/enabled",
+                       "/sys/devices/system/cpu/online", "/sys/kernel/profiling")
 
 
 def unpacked_objects(datafile):
@@ -77,6 +79,9 @@ class StartupFaults(unittest.TestCase):
         short_palette[15] = palette[:4] + struct.pack(">ii", 768, 768) + palette[12:12 + 768]
         bitmap_for_palette = list(self.objects)
         bitmap_for_palette[15] = self.objects[1]
+        # The library's own loader slows to a stall on so many.
+        many_properties = list(self.objects)
+        many_properties[3] = (b"propNOTE" + struct.pack(">i", 1) + b"x") * 30000 + button
         cases = [
             ("no datafile", "", NOT_LOADED),
             (
@@ -109,6 +114,11 @@ class StartupFaults(unittest.TestCase):
                 self.datafile("palette.dat", short_palette),
                 "stenvarda.dat: object 15 should be a palette of 1024 bytes, not 768",
             ),
+            (
+                "30,000 properties on one object",
+                self.datafile("properties.dat", many_properties),
+                "stenvarda.dat: object 3 has more than 16 properties",
+            ),
         ]
         for name, datafile, report in cases:
             with self.subTest(name), harness.GameRun(datafile=datafile) as game:
@@ -116,6 +126,32 @@ class StartupFaults(unittest.TestCase):
                 self.assertEqual(message, report)
                 self.assertEqual(status, 1)
                 self.assertEqual(game.log_lines(), [report])
+
+    def test_a_file_that_reads_short_is_refused(self):
+        # A sysfs file says 4096 bytes and gives a few.
+        short = None
+        for path in SHORT_READING_FILES:
+            try:
+                with open(path, "rb") as file:
+                    given = len(file.read())
+                size = os.stat(path).st_size
+            except OSError:
+                continue
+            if given < size:
+                short = (path, given, size)
+                break
+        if short is None:
+            self.skipTest("no file here reads shorter than its size")
+        path, given, size = short
+        game = harness.GameRun(datafile="")
+        self.addCleanup(game.stop)
+        os.symlink(path, game.path("stenvarda.dat"))
+        game.start()
+        message, status = self.reported(game)
+        report = f"stenvarda.dat ends after {given} of the {size} bytes its size says"
+        self.assertEqual(message, report)
+        self.assertEqual(status, 1)
+        self.assertEqual(game.log_lines(), [report])
 
     def test_no_display(self):
         game = harness.GameRun(with_display=False)

@@ -22,6 +22,7 @@ LAST_MOVE_COLOUR = 104
 # The start screen's prompt is centred on y 438; a note on an unfinished game stands above it.
 PROMPT_Y = 438 - FONT_HEIGHT // 2
 UNFINISHED_Y = PROMPT_Y - 2 * FONT_HEIGHT
+CURSOR_COLOUR, CURSOR_RADIUS = 250, 4
 BROWN_TRAY = (450, 70)
 # Single-pixel particles fly over the background; pieces, trays and text are drawn after them.
 PARTICLE_TOLERANCE = 24
@@ -140,6 +141,37 @@ class PlayScreen(unittest.TestCase):
             if picture.pixel(x, y) == mark and self.palette[self.background.index(x, y)] != mark
         )
         return lit >= 24
+
+    def outline_runs(self, picture):
+        """Where the screen shows a row of 8 or more pixels in the highlight colours that the
+        background does not have there: an outline's edge, never a few sparks."""
+        colours = {self.palette[c] for c in HIGHLIGHT_COLOURS}
+        runs = []
+        for y in range(harness.HEIGHT):
+            length = 0
+            for x in range(harness.WIDTH + 1):
+                lit = (
+                    x < harness.WIDTH
+                    and picture.pixel(x, y) in colours
+                    and self.palette[self.background.index(x, y)] != picture.pixel(x, y)
+                )
+                if lit:
+                    length += 1
+                    continue
+                if length >= 8:
+                    runs.append((x - length, y, length))
+                length = 0
+        return runs
+
+    def cursor_dot(self, picture):
+        """The pixels in the cursor's colour where the background has another."""
+        colour = self.palette[CURSOR_COLOUR]
+        return {
+            (x, y)
+            for y in range(harness.HEIGHT)
+            for x in range(harness.WIDTH)
+            if picture.pixel(x, y) == colour and self.palette[self.background.index(x, y)] != colour
+        }
 
     def shows_menu(self, picture):
         return any(
@@ -319,6 +351,7 @@ class PlayScreen(unittest.TestCase):
         self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
         self.assertFalse(self.highlighted(picture, 102))
         self.assertFalse(self.marked(picture, 102) or self.marked(picture, 45))
+        self.assertEqual(self.outline_runs(picture), [], "an outline is left from the last game")
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
         self.assertEqual(self.text(picture, NOTICE_Y, NOTICE_COLOUR), notice)
@@ -459,6 +492,29 @@ class PlayScreen(unittest.TestCase):
         self.assertLessEqual(last_on_the_way - after, 0.1 + glide + 0.15, "arrived too late")
         picture = self.wait_until(lambda p: not self.highlighted(p, 70), "the move to end")
         self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "brown's turn")
+
+    def test_the_cursor_dot_follows_the_pointer_over_the_board(self):
+        self.start_from_title()
+        # Over empty squares, a centre and a point near a square's corner.
+        for point in (square_centre(45), (300, 115), (41, 391)):
+            with self.subTest(point=point):
+                self.game.screen.move(*point)
+
+                def centred(picture):
+                    dot = self.cursor_dot(picture)
+                    return dot and all(
+                        (x - point[0]) ** 2 + (y - point[1]) ** 2 <= (CURSOR_RADIUS + 1) ** 2
+                        for x, y in dot
+                    )
+
+                picture = self.wait_until(centred, f"the cursor dot at {point}", timeout=5.0)
+                dot = self.cursor_dot(picture)
+                self.assertIn(point, dot)
+                for neighbour in ((-CURSOR_RADIUS, 0), (CURSOR_RADIUS, 0),
+                                  (0, -CURSOR_RADIUS), (0, CURSOR_RADIUS)):
+                    self.assertIn((point[0] + neighbour[0], point[1] + neighbour[1]), dot)
+                # Moving is no click.
+                self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
 
     def check_screenshot(self):
         path = self.game.path("screenshot.bmp")

@@ -1,6 +1,9 @@
 """Start-up and shutdown end to end: the log emptied, the title screen, the farewell page and a
 clean exit."""
 
+import os
+import signal
+import subprocess
 import unittest
 
 import harness
@@ -94,6 +97,40 @@ class Startup(unittest.TestCase):
         self.leave_title(lambda: self.game.screen.click(620, 20))
         self.leave_menu()
         self.assertEqual(self.end_run(lambda: self.game.screen.click(620, 20)), 0)
+
+    def test_a_second_copy_in_the_same_directory_leaves_the_first_alone(self):
+        self.game.start()
+        self.wait_for_screen(self.title, "the title screen")
+        # A line of the first copy's log, which the second must not empty.
+        with open(self.game.path("loki.txt"), "a", encoding="latin-1") as log:
+            log.write("a line of the first copy\n")
+
+        def files():
+            names = os.listdir(self.game.workdir)
+            return {n: os.stat(self.game.path(n)) for n in names}
+
+        before = files()
+        second = subprocess.Popen([harness.GAME], cwd=self.game.workdir,
+                                  env=self.game.screen.env(), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE)
+        self.addCleanup(second.kill)
+        # The first copy's window has the keyboard, so the message window is closed by its pid.
+        pid, command = self.game.wait_for(lambda: harness.message_process(self.game.screen.display),
+                                          10.0, "the message window")
+        os.kill(pid, signal.SIGTERM)
+        _, stderr = second.communicate(timeout=15)
+        self.assertEqual(second.returncode, 1)
+        # xmessage may add warnings of its own.
+        self.assertIn("Stenvarda is already running", stderr.decode("latin-1").splitlines())
+        self.assertEqual(command.partition(" -center ")[2].strip(), "Stenvarda is already running")
+        after = files()
+        self.assertEqual(sorted(after), sorted(before))
+        for name, status in before.items():
+            self.assertEqual((after[name].st_size, after[name].st_mtime_ns),
+                             (status.st_size, status.st_mtime_ns), name)
+        self.assertEqual(self.game.log_lines(), ["a line of the first copy"])
+        self.assertIsNone(self.game.process.poll(), "the first copy runs on")
+        self.wait_for_screen(self.title, "the title screen still")
 
 
 if __name__ == "__main__":

@@ -190,6 +190,20 @@ TEST_F(ScreenshotFile, UnwritableIsReportedNotClaimed) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
+// A link in the data directory under the name the picture is first written to.
+TEST_F(ScreenshotFile, APlantedPartFileLinkIsNotWrittenThrough) {
+    std::ofstream("notes.txt") << "a player's notes\n";
+    fs::create_symlink(directory_ / "notes.txt", "screenshot.part.bmp");
+    clear_to_color(screen, 3);
+
+    save_screenshot();
+
+    EXPECT_STREQ(notice_line, "dumped screenshot");
+    EXPECT_EQ(read_file("notes.txt"), "a player's notes\n");
+    EXPECT_EQ(read_file(SCREENSHOT_FILE_NAME).size(), WHOLE_SCREENSHOT);
+    EXPECT_EQ(files_here(), (std::set<std::string>{"notes.txt", SCREENSHOT_FILE_NAME}));
+}
+
 TEST_P(Screenshot, OneThatCannotBeWrittenWholeKeepsTheLastGoodOne) {
     clear_to_color(screen, 3);
     save_screenshot();

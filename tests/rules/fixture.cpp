@@ -7,6 +7,7 @@
 
 #include "play/particles.h"
 #include "rules/game_state.h"
+#include "rules/move_commit.h"
 #include "rules/move_validation.h"
 
 const Picture START_POSITION = {
@@ -127,6 +128,12 @@ int count_bursts(void (*action)()) {
         }
     }
     return -1;
+}
+
+void commit(int from, int to) {
+    from_square = from;
+    to_square = to;
+    commit_move(true);
 }
 
 TempWorkDir::TempWorkDir() : old_dir_(std::filesystem::current_path()) {

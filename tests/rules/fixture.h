@@ -31,6 +31,9 @@ bool random_move(std::mt19937 &random, int &from, int &to);
 // Number of particle bursts the action sets off, told by the draws it takes from rand.
 int count_bursts(void (*action)());
 
+// Plays one move through the game's own commit.
+void commit(int from, int to);
+
 // Runs a test inside a fresh temporary working directory, removed afterwards.
 class TempWorkDir {
   public:

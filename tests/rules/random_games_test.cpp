@@ -45,12 +45,6 @@ void expect_invariants() {
     ASSERT_EQ(white_taken, 12 - count_pieces(PIECE_WHITE));
 }
 
-void commit(int from, int to) {
-    from_square = from;
-    to_square = to;
-    commit_move(true);
-}
-
 TEST(RandomGames, KeepTheBoardInvariants) {
     TempWorkDir work_dir;
     // A log that cannot be opened keeps the many validation calls cheap.

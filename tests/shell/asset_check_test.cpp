@@ -43,6 +43,13 @@ void set_sizes(DatafileObject &object, int32_t size) {
 // The object the library's datafile tools add to the files they write.
 constexpr int32_t TOOLS_INFO = DAT_ID('i', 'n', 'f', 'o');
 
+// `count` properties of one byte each, in place of the object's own.
+void set_properties(DatafileObject &object, int count) {
+    const std::string note = big_endian(DAT_PROPERTY, 4) +
+                             big_endian(DAT_ID('N', 'O', 'T', 'E'), 4) + big_endian(1, 4) + "x";
+    object.properties.assign(count, note);
+}
+
 DatafileObject font_object() {
     return {{}, DAT_FONT, 2, 2, big_endian(0, 2)};
 }
@@ -92,7 +99,7 @@ TEST_P(AssetCheck, ReportsWhatIsWrongOrLetsTheLoaderHaveIt) {
         return;
     }
     ASSERT_EQ(usable, 1) << asset_problem;
-    DATAFILE *loaded = load_datafile(ASSET_FILE_NAME);
+    DATAFILE *loaded = load_checked_asset_file();
     ASSERT_NE(loaded, nullptr);
     int count = 0;
     while (loaded[count].type != DAT_END) {
@@ -285,6 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
                  d.objects[2].properties[0].replace(8, 4, big_endian(0x7ffffff0, 4));
              },
              "stenvarda.dat ends inside object 2"},
+        // The library's tools write a handful; its loader stalls on thousands.
+        Case{"SixteenProperties", PLAIN, [](Datafile &d) { set_properties(d.objects[BUTTON], 16); },
+             ""},
+        Case{"SeventeenProperties", WHOLE,
+             [](Datafile &d) { set_properties(d.objects[BUTTON], 17); },
+             problem_at(3, "has more than 16 properties")},
         Case{"PropertyAfterTheLastObject", PLAIN,
              [](Datafile &d) { d.trailer = d.objects[0].properties[0]; },
              "stenvarda.dat goes on after its last object"}),
@@ -377,6 +390,29 @@ TEST_F(AssetFile, ShorterCopiesNameTheObjectTheyEndIn) {
     }
 }
 
+// A file renamed onto the asset file between the check and the load is never loaded.
+TEST_F(AssetFile, TheLoaderGetsTheBytesThatWereChecked) {
+    Datafile spoilt = parse_datafile(datafile_body(DATAFILE_PLAIN));
+    spoilt.objects[ASSET_PALETTE] = spoilt.objects[1];
+    write_asset_file(spoilt, false);
+    ASSERT_EQ(std::rename(ASSET_FILE_NAME, "spoilt.dat"), 0);
+
+    write_file(ASSET_FILE_NAME, read_file(DATAFILE_PLAIN));
+    ASSERT_EQ(check_asset_file(), 1) << asset_problem;
+    ASSERT_EQ(std::rename("spoilt.dat", ASSET_FILE_NAME), 0);
+    DATAFILE *loaded = load_checked_asset_file();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded[ASSET_PALETTE].type, DAT_PALETTE);
+    EXPECT_EQ(loaded[ASSET_PALETTE].size, PAL_SIZE * static_cast<long>(sizeof(RGB)));
+    unload_datafile(loaded);
+    EXPECT_EQ(load_checked_asset_file(), nullptr) << "the checked copy is loaded once";
+
+    // The other way round: a refused file stays refused when a good one takes its place.
+    EXPECT_EQ(refused(), "stenvarda.dat: object 15 should be a palette");
+    write_file(ASSET_FILE_NAME, read_file(DATAFILE_PLAIN));
+    EXPECT_EQ(load_checked_asset_file(), nullptr);
+}
+
 // None of these may hang or reach the loader.
 TEST_F(AssetFile, WhatIsNoDatafileIsRefused) {
     const std::string not_loaded = "Couldn't load the asset file stenvarda.dat";
@@ -396,6 +432,10 @@ TEST_F(AssetFile, WhatIsNoDatafileIsRefused) {
 
     write_file(ASSET_FILE_NAME, "");
     EXPECT_EQ(refused(), "stenvarda.dat is not a datafile");
+
+    // Sparse: nothing of it is read.
+    ASSERT_EQ(truncate(ASSET_FILE_NAME, (64 << 20) + 1), 0);
+    EXPECT_EQ(refused(), "stenvarda.dat is larger than 67108864 bytes");
 
     std::mt19937 random(11);
     std::string junk(50 << 20, '\0');

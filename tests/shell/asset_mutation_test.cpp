@@ -356,7 +356,7 @@ TEST_P(AssetMutation, EveryDamagedCopyIsRefusedOrLoadsWhatTheGameNeeds) {
         const int usable = check_asset_file();
         std::string fault;
         if (usable) {
-            DATAFILE *loaded = load_datafile(ASSET_FILE_NAME);
+            DATAFILE *loaded = load_checked_asset_file();
             fault = loaded == nullptr ? "the loader gave no datafile" : unlike_the_table(loaded);
             if (loaded != nullptr) {
                 unload_datafile(loaded);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "position.h"
+
+// Scores are from the side to move's view; a win in n plies is SCORE_WIN - n.
+constexpr int SCORE_WIN = 30000;
+constexpr int SCORE_INFINITE = 32000;
+// A game decided within this many plies of the root shows as a win or a loss.
+constexpr int PLY_MAX = 96;
+
+constexpr int LEVEL_EASY = 0;
+constexpr int LEVEL_NORMAL = 1;
+constexpr int LEVEL_HARD = 2;
+
+// Zero means no limit of that kind; the search stops at the first limit reached.
+struct SearchLimits {
+    int depth;
+    int movetime_ms;
+    uint64_t nodes;
+    int noise; // the most added at random to each root move's score: easy play
+};
+
+SearchLimits level_limits(int level);
+
+struct SearchReport {
+    int depth;
+    int score;
+    uint64_t nodes;
+    int time_ms;
+    std::vector<Move> pv;
+};
+
+using ReportFunction = void (*)(const SearchReport &report, void *context);
+
+struct TableEntry {
+    uint64_t key;
+    Move move;
+    int16_t score;
+    int8_t depth;
+    uint8_t bound;
+};
+
+// Everything one search thread owns. Keep one per thread; it may be reused move after move.
+// A search reads nothing else but its own copy of the Position, the read-only tables and the
+// stop flag, so the game may draw while a worker thread searches.
+struct Searcher {
+    std::vector<TableEntry> table;
+    Move killers[PLY_MAX][2];
+    int history[SQUARE_COUNT][SQUARE_COUNT];
+    // Keys of the positions since the last capture, the game's before the root's, for repetitions.
+    std::vector<uint64_t> path;
+    uint64_t nodes;
+    SearchLimits limits;
+    std::chrono::steady_clock::time_point start;
+    const std::atomic<bool> *stop;
+    bool stopped;
+    Move pv[PLY_MAX][PLY_MAX];
+    int pv_length[PLY_MAX];
+    uint64_t seed;
+};
+
+// A table of 2^table_bits entries of 16 bytes.
+void init_searcher(Searcher &searcher, int table_bits);
+
+// Forgets the table, killers and history, as for a new game.
+void clear_searcher(Searcher &searcher);
+
+// The best move for the side to move, or MOVE_NONE when it has none or the game is decided.
+// `earlier` holds the keys of the game's earlier positions, oldest first, so that repeating one
+// counts as getting nowhere. `report` may be null; it is called after each finished depth.
+Move search_best_move(Searcher &searcher, const Position &position,
+                      const std::vector<uint64_t> &earlier, const SearchLimits &limits,
+                      const std::atomic<bool> &stop, ReportFunction report, void *context);
+
+// The position's value for the side to move, without search.
+int evaluate(const Position &position);

@@ -1,0 +1,116 @@
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/search.h"
+#include "rules/fixture.h"
+
+// Positions with one right answer, searched as the game will ask: by level and by depth.
+
+namespace {
+
+class KnownAnswer : public testing::Test {
+  protected:
+    void SetUp() override { init_searcher(*searcher_, 16); }
+
+    Move best(const Picture &picture, int brown_to_move, const SearchLimits &limits) {
+        load_picture(picture);
+        Position position;
+        EXPECT_TRUE(set_position(position, board, brown_to_move));
+        return search_best_move(*searcher_, position, {}, limits, stop_, nullptr, nullptr);
+    }
+
+    std::unique_ptr<Searcher> searcher_ = std::make_unique<Searcher>();
+    std::atomic<bool> stop_{false};
+};
+
+// The king on row 0, column 5 sees the corner 0; brown at 6 shuts the other way.
+const Picture KING_NEAR_CORNER = {
+    ". . . . . B c . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . c . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". . . . . + . . . . .", //
+    ". . c . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST_F(KnownAnswer, WhiteTakesTheOpenCornerAtEveryLevel) {
+    for (int level : {LEVEL_EASY, LEVEL_NORMAL}) {
+        EXPECT_EQ(best(KING_NEAR_CORNER, 0, level_limits(level)), make_move(5, 0)) << level;
+    }
+}
+
+// No answer to the move wins at once for the other side.
+void expect_no_winning_reply(Move move, int brown_to_move, int loss) {
+    Position position;
+    set_position(position, board, brown_to_move);
+    Undo undo;
+    make_move(position, move, undo);
+    Move replies[MOVES_MAX];
+    const int count = generate_moves(position, replies);
+    for (int i = 0; i < count; ++i) {
+        Undo reply;
+        make_move(position, replies[i], reply);
+        EXPECT_NE(position.result, loss) << move_from(replies[i]) << "-" << move_to(replies[i]);
+        unmake_move(position, reply);
+    }
+}
+
+// Brown on 48 and on 101 can each close the row, on 4 or on 2; nothing else stops the king.
+TEST_F(KnownAnswer, BrownClosesTheKingsLine) {
+    for (int level : {LEVEL_EASY, LEVEL_NORMAL}) {
+        const Move move = best(KING_NEAR_CORNER, 1, level_limits(level));
+        EXPECT_TRUE(move == make_move(48, 4) || move == make_move(101, 2)) << level;
+        expect_no_winning_reply(move, 1, RESULT_WHITE_WINS);
+    }
+}
+
+// The king on 24 has brown above, below and to the left; brown on 28 slides in beside it.
+const Picture KING_ALMOST_ENCLOSED = {
+    ". . . . . . . . . . .", //
+    ". . c . . . . . . . .", //
+    ". c B . . . c . . . .", //
+    ". . c . . . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . + . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST_F(KnownAnswer, BrownEnclosesTheKing) {
+    for (int level : {LEVEL_EASY, LEVEL_NORMAL}) {
+        EXPECT_EQ(best(KING_ALMOST_ENCLOSED, 1, level_limits(level)), make_move(28, 25)) << level;
+    }
+}
+
+// White to move there runs before the ring closes.
+TEST_F(KnownAnswer, WhiteLeavesTheClosingRing) {
+    for (int level : {LEVEL_EASY, LEVEL_NORMAL}) {
+        expect_no_winning_reply(best(KING_ALMOST_ENCLOSED, 0, level_limits(level)), 0,
+                                RESULT_BROWN_WINS);
+    }
+}
+
+// A stop raised before the search still yields a legal move, at once.
+TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
+    stop_ = true;
+    load_picture(START_POSITION);
+    Position position;
+    set_position(position, board, 0);
+    const Move move =
+        search_best_move(*searcher_, position, {}, {0, 0, 0, 0}, stop_, nullptr, nullptr);
+    EXPECT_TRUE(is_legal_move(position, move));
+    EXPECT_LT(searcher_->nodes, 5000u);
+}
+
+} // namespace
