@@ -26,6 +26,9 @@ constexpr int MESSAGE_PANEL_BOTTOM = 460;
 constexpr int FPS_LEFT = 600;
 constexpr int FPS_BOTTOM = 10;
 
+// The game's name and under it the keys, in the corner below the trays.
+constexpr int KEY_HINTS_TOP = 408;
+
 void draw_square(BITMAP *bmp, int square) {
     int left = BOARD_LEFT + square_column(square) * SQUARE_PIXELS;
     int top = BOARD_TOP + square_row(square) * SQUARE_PIXELS;
@@ -105,11 +108,22 @@ void draw_lamp(BITMAP *bmp, int x, int y) {
 }
 
 void draw_key_hints(BITMAP *bmp) {
+    struct Hint {
+        const char *keys;
+        const char *action;
+    };
+    constexpr Hint HINTS[] = {{"ESC", "to the menu"},
+                              {"F12", "screenshot"},
+                              {"TAB", "sparks"},
+                              {"BKSP ^Z", "take back"},
+                              {"^Y", "put back"}};
+    // The widest keys, "BKSP ^Z", and a space.
+    constexpr int ACTION_INDENT = 64;
     TextStyle quiet = plain_text(shade(STEEL, 0.5));
-    const char *hints[] = {"ESC  back to the menu", "F12  screenshot", "TAB  sparks"};
-    int y = 430;
-    for (const char *hint : hints) {
-        draw_text(bmp, hint, TRAY_LEFT - 5, y, quiet);
+    int y = KEY_HINTS_TOP;
+    for (const Hint &hint : HINTS) {
+        draw_text(bmp, hint.keys, TRAY_LEFT - 5, y, quiet);
+        draw_text(bmp, hint.action, TRAY_LEFT - 5 + ACTION_INDENT, y, quiet);
         y += 11;
     }
 }
@@ -133,6 +147,6 @@ void draw_background(BITMAP *bmp) {
     name.scale_x = name.scale_y = 2;
     name.shadow_colour = COLOUR_BLACK;
     name.tight = true;
-    draw_text(bmp, "Stenvarda", TRAY_LEFT - 5, 402, name);
+    draw_text(bmp, "Stenvarda", TRAY_LEFT - 5, KEY_HINTS_TOP - 26, name);
     draw_key_hints(bmp);
 }

@@ -75,6 +75,9 @@ void draw_controls_page(BITMAP *bmp) {
         {{"Tab"}, "burst the sparks"},
         {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
         {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
+        {{"Bksp"}, "take back a move (Ctrl+Z too)"},
+        {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
+        {{"N"}, "new game instead of the unfinished one"},
     };
     for (const KeyRow &row : rows) {
         int x = PAGE_MARGIN;

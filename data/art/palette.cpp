@@ -59,6 +59,11 @@ static_assert(WOOD.dark_first > COLOUR_BURST_LAST && CHESTNUT.dark_first > COLOU
                   GOLD.dark_first > COLOUR_BURST_LAST && IVORY.dark_first > COLOUR_BURST_LAST,
               "dark shades stay out of the burst range");
 
+static_assert(COLOUR_LAST_MOVE > COLOUR_HIGHLIGHT_LAST &&
+                  COLOUR_LAST_MOVE >= CHESTNUT.light_first &&
+                  COLOUR_LAST_MOVE < CHESTNUT.light_first + CHESTNUT.light_size,
+              "the last move is marked in a dark chestnut, none of the outline's colours");
+
 } // namespace
 
 int shade(Ramp ramp, double level) {

@@ -56,10 +56,7 @@ void start_computer_game(int side, int level) {
     }
     computer_side = side;
     computer_level = level;
-    turn_stage = TURN_PLAYER;
-    turn_seen = -1;
-    pieces_seen = 0;
-    game_keys.clear();
+    restart_computer_turn();
 }
 
 static void start_search(const Position &position) {
@@ -170,11 +167,23 @@ int board_open_to_player() {
     return computer_side == COMPUTER_NONE || turn_stage == TURN_PLAYER ? 1 : 0;
 }
 
-void end_computer_game() {
+static void stop_searching() {
     if (worker.joinable()) {
         stop_search.store(true);
         worker.join();
     }
-    computer_side = COMPUTER_NONE;
     turn_stage = TURN_PLAYER;
+}
+
+// The positions since the last capture are not known after a jump; the repetitions start afresh.
+void restart_computer_turn() {
+    stop_searching();
+    turn_seen = -1;
+    pieces_seen = 0;
+    game_keys.clear();
+}
+
+void end_computer_game() {
+    stop_searching();
+    computer_side = COMPUTER_NONE;
 }

@@ -24,5 +24,9 @@ void run_computer_turn();
 // board are dropped then. Always 1 in a two-player game.
 int board_open_to_player();
 
+// After the board jumped (a take-back, a put-back): stops a search still running and looks at the
+// turn afresh at the next pass.
+void restart_computer_turn();
+
 // Stops a search still running, waits for its thread and makes the next game a two-player one.
 void end_computer_game();

@@ -1,5 +1,7 @@
 #include "game_loop.h"
 
+#include <cstring>
+
 #include "display/display.h"
 
 #include "computer_start.h"
@@ -9,6 +11,9 @@
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
+#include "record/record_file.h"
+#include "record/record_reader.h"
+#include "record_keys.h"
 #include "render.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
@@ -19,11 +24,18 @@
 #include "shell/fatal.h"
 #include "shell/pages.h"
 #include "slide.h"
+#include "takeback.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *background = nullptr;
 
 static constexpr const char *START_PROMPT = "press a button to start";
+static constexpr const char *UNFINISHED_NOTE = "a game was left unfinished";
+static constexpr const char *CONTINUE_PROMPT = "click: continue it   N: new game";
+
+// How a record names the computer, by level.
+static const char *const COMPUTER_NAMES[] = {"computer (easy)", "computer (normal)",
+                                             "computer (hard)"};
 
 static void reset_game() {
     brown_to_move = 0;
@@ -36,20 +48,47 @@ static void reset_game() {
     set_text_line(event_line, "");
 }
 
+static void draw_centred(const char *text, int y) {
+    textout_ex(back_buffer, font, text, TEXT_CENTRE_X - text_length(font, text) / 2,
+               y - text_height(font) / 2, -1, COLOUR_MASK);
+}
+
 // A button already down ends the screen before anything is drawn; a press however short ends it.
-static void show_start_screen() {
+// With an unfinished game a press continues it and N starts a new one; true when it continues.
+static bool show_start_screen(bool unfinished) {
+    // Keys typed in the menu are no answer to the start screen.
+    clear_keybuf();
     const unsigned presses_before = button_presses.load();
     begin_screen();
+    bool new_game = false;
     while (!button_down_on_picture() && button_presses.load() == presses_before &&
-           close_requested.load() == 0) {
+           close_requested.load() == 0 && !new_game) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-        textout_ex(back_buffer, font, START_PROMPT,
-                   TEXT_CENTRE_X - text_length(font, START_PROMPT) / 2,
-                   START_PROMPT_Y - text_height(font) / 2, -1, COLOUR_MASK);
+        if (unfinished) {
+            draw_centred(UNFINISHED_NOTE, START_PROMPT_Y - 2 * text_height(font));
+        }
+        draw_centred(unfinished ? CONTINUE_PROMPT : START_PROMPT, START_PROMPT_Y);
         release_bitmap(back_buffer);
         present_picture(back_buffer);
+        new_game = unfinished && new_game_typed();
+    }
+    return unfinished && !new_game;
+}
+
+// A program closed on the start screen played no game and leaves no record of one.
+static void begin_record(bool continues) {
+    if (close_requested.load() != 0) {
+        return;
+    }
+    if (continues) {
+        continue_unfinished();
+        // Against the computer the player keeps the side the record names.
+        game_players.player_is_brown = std::strcmp(record_header.white, PLAYER_NAME) != 0;
+        set_text_line(event_line, "game continued");
+    } else {
+        report_save(start_record(game_players.record_kind, game_players.white, game_players.brown));
     }
 }
 
@@ -58,6 +97,9 @@ static void run_step() {
     update_particles();
     if (slide_kind > 0) {
         step_slide();
+        if (slide_kind == SLIDE_NONE) {
+            record_committed_move();
+        }
     }
 }
 
@@ -69,6 +111,11 @@ static void run_play_loop() {
         const int steps = wait_for_frame();
         click_pending = 0;
         pointer_position(&cursor_x, &cursor_y);
+        // Before the turn line, which a take-back or put-back passes.
+        read_record_keys();
+        if (act_on_record_keys() == 1) {
+            restart_computer_turn();
+        }
         set_text_line(turn_line, brown_to_move == 1 ? "brown's turn" : "white's turn");
         if (poll_due == 1) {
             poll_input();
@@ -84,7 +131,8 @@ static void run_play_loop() {
     }
 }
 
-static void prepare_game() {
+static void prepare_game(const Players &players) {
+    game_players = players;
     reset_game();
     set_palette(asset_palette());
     setup_board();
@@ -103,11 +151,13 @@ static void run_game() {
     rest(SCREEN_PAUSE_MS);
     // The press that ended the start screen, and any before it, are no clicks on the board; keys
     // pressed before the play screen do nothing on it.
+    clear_keybuf();
     forget_presses();
     forget_key_presses();
     burst_particles();
     set_text_line(turn_line, "white's turn");
     install_int(poll_tick, 100);
+    keyboard_callback = note_shifted_key;
 
     run_play_loop();
     end_computer_game();
@@ -115,7 +165,9 @@ static void run_game() {
     // The ESC that ended the game must not reach the menu, however long it is held; meanwhile the
     // last frame stays up.
     wait_for_esc_release();
+    keyboard_callback = nullptr;
     clear_keybuf();
+    forget_record_keys();
     remove_int(poll_tick);
     quit_requested = 0;
     click_pending = 0;
@@ -125,16 +177,43 @@ static void run_game() {
 }
 
 void play_game() {
-    prepare_game();
-    show_start_screen();
+    prepare_game(TWO_PLAYER_GAME);
+    begin_record(show_start_screen(find_unfinished(RECORD_TWO_PLAYERS)));
     run_game();
 }
 
-void play_computer_game() {
-    prepare_game();
-    if (choose_computer_game() == 1) {
-        run_game();
+static Players computer_players(int player_brown, int level) {
+    const char *computer = COMPUTER_NAMES[level];
+    return Players{RECORD_COMPUTER, player_brown == 1 ? computer : PLAYER_NAME,
+                   player_brown == 1 ? PLAYER_NAME : computer, player_brown == 1};
+}
+
+// The computer's strength as its record names it; normal for a name of no level.
+static int recorded_level() {
+    const char *computer = game_players.player_is_brown ? record_header.white : record_header.brown;
+    for (int level = LEVEL_EASY; level <= LEVEL_HARD; ++level) {
+        if (std::strcmp(computer, COMPUTER_NAMES[level]) == 0) {
+            return level;
+        }
     }
+    return LEVEL_NORMAL;
+}
+
+// An unfinished game is offered first; N goes on to the choice of side and strength.
+void play_computer_game() {
+    prepare_game(computer_players(0, LEVEL_NORMAL));
+    if (find_unfinished(RECORD_COMPUTER) && show_start_screen(true)) {
+        begin_record(true);
+        start_computer_game(game_players.player_is_brown ? 0 : 1, recorded_level());
+        run_game();
+        return;
+    }
+    if (close_requested.load() != 0 || choose_computer_game() == 0) {
+        return;
+    }
+    game_players = computer_players(computer_side == 0 ? 1 : 0, computer_level);
+    begin_record(false);
+    run_game();
 }
 
 void poll_tick() {

@@ -1,5 +1,7 @@
 #include "play_state.h"
 
+Players game_players = TWO_PLAYER_GAME;
+
 int piece_selected = 0;
 int selected_kind = SLIDE_NONE;
 int slide_kind = SLIDE_NONE;

@@ -6,6 +6,7 @@
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "play/screen_layout.h"
+#include "record/history.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
@@ -34,6 +35,29 @@ static void draw_highlight() {
     const int left = (highlight_x - BOARD_LEFT) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_LEFT;
     const int top = (highlight_y - BOARD_TOP) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_TOP;
     rect(back_buffer, left, top, left + SQUARE_PIXELS, top + SQUARE_PIXELS, highlight_colour);
+}
+
+// Brackets in the corners of the square, clear of the pieces and of the selection's outline.
+static void mark_square(int square) {
+    constexpr int INSET = 2;
+    constexpr int ARM = 6;
+    const int left = BOARD_LEFT + square_column(square) * SQUARE_PIXELS + INSET;
+    const int top = BOARD_TOP + square_row(square) * SQUARE_PIXELS + INSET;
+    const int right = left + SQUARE_PIXELS - 1 - 2 * INSET;
+    const int bottom = top + SQUARE_PIXELS - 1 - 2 * INSET;
+    for (const int x : {left, right}) {
+        const int toward = x == left ? ARM - 1 : 1 - ARM;
+        for (const int y : {top, bottom}) {
+            hline(back_buffer, x, y, x + toward, COLOUR_LAST_MOVE);
+            vline(back_buffer, x, y, y + (y == top ? ARM - 1 : 1 - ARM), COLOUR_LAST_MOVE);
+        }
+    }
+}
+
+static void draw_last_move() {
+    const Move &move = history_moves[history_length - 1];
+    mark_square(move.from);
+    mark_square(move.to);
 }
 
 static void draw_particles() {
@@ -114,6 +138,9 @@ static void draw_text_lines() {
 void render_frame() {
     acquire_bitmap(back_buffer);
     blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (history_length > 0) {
+        draw_last_move();
+    }
     if (highlight_x != 0) {
         draw_highlight();
     }

@@ -30,6 +30,8 @@ constexpr int COLOUR_MASK = 0;
 constexpr int COLOUR_NOTICE = 12;
 constexpr int COLOUR_HIGHLIGHT_FIRST = 20;
 constexpr int COLOUR_HIGHLIGHT_LAST = 24;
+// The last move's squares: a dark reddish wood, apart from the outline's colours.
+constexpr int COLOUR_LAST_MOVE = 104;
 constexpr int COLOUR_STREAM = 40;
 constexpr int COLOUR_EVENT = 45;
 constexpr int COLOUR_BURST_FIRST = 20;

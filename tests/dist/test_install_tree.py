@@ -115,7 +115,7 @@ class InstallTree(unittest.TestCase):
             self.assertIn(section, sections)
         files = source.split(".SH FILES", 1)[1].split(".SH ", 1)[0]
         for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
-                     "stenvarda.lock", "stenvarda\-engine"):
+                     "stenvarda.lock", "stenvarda\-engine", "games/"):
             self.assertIn(told, files)
         # ESC on a page ends the menu too, which a player would not guess.
         escape = source.split(".B Esc\n", 1)[1].split(".TP", 1)[0]

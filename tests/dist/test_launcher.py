@@ -52,9 +52,9 @@ class Launcher(unittest.TestCase):
         result = installed.run_launcher(self.launcher, env, "--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
-                     "screenshot.bmp", "stenvarda.dat", "Esc", "on a page", "F12", "Tab",
-                     "W A S D", "--window", "--fullscreen", "--scale N", "F11",
-                     "~/.config/stenvarda"):
+                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "on a page", "F12", "Tab",
+                     "W A S D", "Backspace", "Ctrl+Y", "--window", "--fullscreen", "--scale N",
+                     "F11", "~/.config/stenvarda"):
             self.assertIn(told, result.stdout)
         self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
 

@@ -1,5 +1,6 @@
 """The play screen end to end: from the menu into a game, selecting, cancelling, an illegal
-and legal moves, a capture shown in the tray, a screenshot, and back to the menu."""
+and legal moves, a capture shown in the tray, a screenshot, and back to the menu; a capture taken
+back and put back, and a game continued after the game was killed."""
 
 import os
 import struct
@@ -17,6 +18,10 @@ TEXT_CENTRE_X = 216
 TURN_Y, EVENT_Y, NOTICE_Y = 422, 422 + 2 * FONT_HEIGHT, 422 + 3 * FONT_HEIGHT
 TEXT_COLOUR, EVENT_COLOUR, NOTICE_COLOUR = 255, 45, 12
 HIGHLIGHT_COLOURS = range(20, 25)
+LAST_MOVE_COLOUR = 104
+# The start screen's prompt is centred on y 438; a note on an unfinished game stands above it.
+PROMPT_Y = 438 - FONT_HEIGHT // 2
+UNFINISHED_Y = PROMPT_Y - 2 * FONT_HEIGHT
 CURSOR_COLOUR, CURSOR_RADIUS = 250, 4
 BROWN_TRAY = (450, 70)
 # Single-pixel particles fly over the background; pieces, trays and text are drawn after them.
@@ -125,6 +130,18 @@ class PlayScreen(unittest.TestCase):
         )
         return lit >= 40
 
+    def marked(self, picture, square):
+        """The last move's mark on the square, in a colour of its own that no outline uses."""
+        left, top = square_origin(square)
+        mark = self.palette[LAST_MOVE_COLOUR]
+        lit = sum(
+            1
+            for y in range(top, top + 32)
+            for x in range(left, left + 32)
+            if picture.pixel(x, y) == mark and self.palette[self.background.index(x, y)] != mark
+        )
+        return lit >= 24
+
     def outline_runs(self, picture):
         """Where the screen shows a row of 8 or more pixels in the highlight colours that the
         background does not have there: an outline's edge, never a few sparks."""
@@ -201,18 +218,34 @@ class PlayScreen(unittest.TestCase):
         )
         return self.wait_until(lambda p: self.shows_piece(p, sprite, destination), what)
 
-    def enter_game(self, point=OFF_BOARD_SPOT, hold=0.1):
-        """From the menu through the start screen, ended by a click at `point`."""
+    def enter_game(self, point=OFF_BOARD_SPOT, hold=0.1, key=None, unfinished=False):
+        """From the menu through the start screen, ended by a click at `point` or by `key`;
+        `unfinished` when the start screen is to offer a game left unfinished."""
         self.wait_until(self.shows_menu, "the main menu")
         self.click(PLAY_BUTTON)
         # The start screen shows the bare background: no pieces, no particles, no cursor.
-        self.wait_until(
+        picture = self.wait_until(
             lambda p: self.background_mismatches(p, 40, 40, 352, 352) == 0
-            and self.text(p, 438 - FONT_HEIGHT // 2, TEXT_COLOUR),
+            and self.text(p, PROMPT_Y, TEXT_COLOUR),
             "the start screen",
         )
-        self.click(point, hold)
-        return self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "the play screen")
+        note = self.text(picture, UNFINISHED_Y, TEXT_COLOUR)
+        if unfinished:
+            self.assert_text_reads(note, UNFINISHED_Y, "a game was left unfinished")
+            self.assert_text_reads(
+                self.text(picture, PROMPT_Y, TEXT_COLOUR), PROMPT_Y,
+                "click: continue it   N: new game",
+            )
+        else:
+            self.assertFalse(note, "no game is waiting")
+        if key:
+            self.game.screen.key(key)
+        else:
+            self.click(point, hold)
+        return self.wait_until(
+            lambda p: self.text(p, TURN_Y, TEXT_COLOUR) and not self.text(p, PROMPT_Y, TEXT_COLOUR),
+            "the play screen",
+        )
 
     def start_from_title(self):
         self.wait_until(
@@ -276,10 +309,12 @@ class PlayScreen(unittest.TestCase):
         self.assertEqual(self.text(picture, EVENT_Y, EVENT_COLOUR), illegal)
         self.assertTrue(self.highlighted(picture, 70))
 
-        # A legal move: the piece arrives, the event line empties and the turn passes.
+        # A legal move: the piece arrives, the event line empties and the turn passes. Its two
+        # squares are marked, and not as a selection is.
         picture = self.move(70, 67, self.white)
-        self.assertTrue(self.shows_empty(picture, 70))
-        self.assertFalse(self.highlighted(picture, 70))
+        self.assertFalse(self.shows_piece(picture, self.white, 70))
+        self.assertTrue(self.marked(picture, 70) and self.marked(picture, 67))
+        self.assertFalse(self.highlighted(picture, 70) or self.highlighted(picture, 67))
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         brown_turn = self.text(picture, TURN_Y, TEXT_COLOUR)
         self.assertNotEqual(brown_turn, white_turn)
@@ -305,16 +340,17 @@ class PlayScreen(unittest.TestCase):
 
         notice = self.check_screenshot()
 
-        # ESC with a piece selected: the next game starts afresh, with nothing selected, but the
-        # notice line is never emptied.
+        # ESC with a piece selected leaves the game unfinished; N on the start screen starts a
+        # new game afresh, with nothing selected, but the notice line is never emptied.
         self.click_until(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
         self.game.screen.key("Escape")
-        self.enter_game()
-        picture = self.capture()
+        self.enter_game(key="n", unfinished=True)
+        picture = self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "a new game")
         self.assertTrue(self.shows_piece(picture, self.brown, 56), "a new game starts afresh")
         self.assertTrue(self.shows_piece(picture, self.white, 70))
         self.assertTrue(self.shows_bare(picture, *BROWN_TRAY))
         self.assertFalse(self.highlighted(picture, 102))
+        self.assertFalse(self.marked(picture, 102) or self.marked(picture, 45))
         self.assertEqual(self.outline_runs(picture), [], "an outline is left from the last game")
         self.assertFalse(self.text(picture, EVENT_Y, EVENT_COLOUR))
         self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), white_turn)
@@ -349,6 +385,70 @@ class PlayScreen(unittest.TestCase):
                 self.game.wait_for(lambda: os.path.exists(screenshot), 10.0, "the screenshot")
                 self.game.screen.key("Escape", hold=tap_ms)
         self.wait_until(self.shows_menu, "the main menu")
+
+    def test_a_capture_taken_back_and_put_back_and_the_game_continued_after_a_kill(self):
+        self.start_from_title()
+        self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        self.move(70, 67, self.white)
+        self.click_until(square_centre(104), lambda p: self.highlighted(p, 104), "select 104")
+        self.move(104, 102, self.brown)
+        self.click_until(square_centre(48), lambda p: self.highlighted(p, 48), "select 48")
+        taken = self.move(48, 45, self.white)
+        self.assertEqual(self.sprite_mismatches(taken, self.brown, *BROWN_TRAY, masked=False), 0)
+
+        def before_capture(p):
+            return (self.shows_piece(p, self.brown, 56) and self.shows_piece(p, self.white, 48)
+                    and self.shows_bare(p, *BROWN_TRAY))
+
+        def after_capture(p):
+            return (self.shows_piece(p, self.white, 45) and self.shows_empty(p, 56)
+                    and self.sprite_mismatches(p, self.brown, *BROWN_TRAY, masked=False) == 0)
+
+        for take_back, put_back in (("BackSpace", "ctrl+y"), ("ctrl+z", "ctrl+shift+z")):
+            with self.subTest(take_back=take_back, put_back=put_back):
+                # A selection made before the take-back goes with it.
+                self.click_until(square_centre(102), lambda p: self.highlighted(p, 102),
+                                 "select 102")
+                self.game.screen.run("xdotool", "key", take_back)
+                picture = self.wait_until(before_capture, f"{take_back} to take back the capture")
+                self.assertFalse(self.highlighted(picture, 102))
+                self.assertTrue(self.marked(picture, 104) and self.marked(picture, 102))
+                self.assertFalse(self.marked(picture, 45))
+                self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y,
+                                       "white's turn")
+                self.assert_text_reads(self.text(picture, EVENT_Y, EVENT_COLOUR), EVENT_Y,
+                                       "move taken back")
+                self.game.screen.run("xdotool", "key", put_back)
+                picture = self.wait_until(after_capture, f"{put_back} to put the capture back")
+                self.assertTrue(self.marked(picture, 48) and self.marked(picture, 45))
+                self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y,
+                                       "brown's turn")
+                self.assert_text_reads(self.text(picture, EVENT_Y, EVENT_COLOUR), EVENT_Y,
+                                       "move put back")
+
+        # Killed outright, and started again in the same place: the start screen offers the
+        # game, and a click continues it from the capture.
+        self.game.process.kill()
+        self.game.process.communicate()
+        self.game.screen.stop()
+        self.game.start()
+        self.wait_until(
+            lambda p: all(
+                p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
+                for x, y in ((20, 20), (320, 240), (600, 450))
+            ),
+            "the title screen again",
+        )
+        self.game.screen.key("Escape")
+        self.enter_game(unfinished=True)
+        picture = self.wait_until(after_capture, "the game continued")
+        self.assertTrue(self.shows_piece(picture, self.white, 67))
+        self.assertTrue(self.shows_piece(picture, self.brown, 102))
+        self.assertTrue(self.marked(picture, 48) and self.marked(picture, 45))
+        self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "brown's turn")
+        # Brown plays on.
+        self.click_until(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
+        self.move(102, 101, self.brown)
 
     def test_a_click_of_any_length_selects_once(self):
         self.start_from_title()

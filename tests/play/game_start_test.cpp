@@ -5,12 +5,16 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "play/game_loop.h"
 #include "play/play_state.h"
+#include "record/record_file.h"
 #include "rules/board.h"
+#include "rules/fixture.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -62,6 +66,8 @@ PALETTE fake_palette;
 class GameStart : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The game writes its record into games/ in a directory of its own.
+        workdir = std::make_unique<TempWorkDir>();
         ASSERT_EQ(allegro_init(), 0);
         install_timer();
         set_color_depth(8);
@@ -89,8 +95,13 @@ class GameStart : public ::testing::Test {
             }
         }
         allegro_exit();
+        workdir.reset();
     }
+
+    static std::unique_ptr<TempWorkDir> workdir;
 };
+
+std::unique_ptr<TempWorkDir> GameStart::workdir;
 
 TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     // Brown has just won a game with captures on both sides, a piece still selected.
@@ -128,6 +139,10 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     EXPECT_STREQ(notice_line, "dumped screenshot");
     EXPECT_EQ(board[THRONE].piece, PIECE_KING);
     EXPECT_EQ(board[10].piece, PIECE_NONE);
+    // The new game's record is begun at once, before any move.
+    const std::filesystem::directory_iterator records(RECORDS_DIR);
+    ASSERT_NE(records, std::filesystem::directory_iterator());
+    EXPECT_EQ(std::next(records), std::filesystem::directory_iterator());
 
     // Input is polled ten times a second for as long as the play loop runs.
     const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};

@@ -1,0 +1,38 @@
+#include "record_keys.h"
+
+#include <allegro.h>
+
+#include "takeback.h"
+
+// What the control keys type, Shift held or not.
+static constexpr int CONTROL_Y = 25;
+static constexpr int CONTROL_Z = 26;
+static constexpr int CHARACTER_BITS = 0xff;
+
+int record_key_action(int code) {
+    const int character = code & CHARACTER_BITS;
+    if (code >> 8 == KEY_BACKSPACE || character == CONTROL_Z) {
+        return RECORD_KEY_TAKE_BACK;
+    }
+    return character == CONTROL_Y ? RECORD_KEY_PUT_BACK : RECORD_KEY_NONE;
+}
+
+// Runs on the library's input thread and reads only the library's own shift state.
+int note_shifted_key(int code) {
+    const bool shift = (key_shifts & KB_SHIFT_FLAG) != 0;
+    return shift && (code & CHARACTER_BITS) == CONTROL_Z ? KEY_Y << 8 | CONTROL_Y : code;
+}
+
+void read_record_keys() {
+    while (keypressed()) {
+        queue_record_key(record_key_action(readkey()));
+    }
+}
+
+bool new_game_typed() {
+    bool typed = false;
+    while (keypressed()) {
+        typed = readkey() >> 8 == KEY_N || typed;
+    }
+    return typed;
+}
