@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "engine/search.h"
 
 #include "computer_start.h"
 #include "computer_turn.h"

@@ -19,7 +19,6 @@ void queue_record_key(int action) {
 
 void forget_record_keys() {
     queued_count = 0;
-    return changed;
 }
 
 static bool players_turn() {
@@ -65,6 +64,7 @@ int act_on_record_keys() {
         }
     }
     queued_count = 0;
+    return changed;
 }
 
 // A move past the history's room cannot be written, and the record on the disk stops before it.

@@ -232,9 +232,14 @@ class ScaledScreen(unittest.TestCase):
     def test_window_name_class_and_the_kings_icon(self):
         self.game.start()
         window = self.game.wait_for(self.window, 10.0, "the window")
-        props = self.game.screen.run("xprop", "-id", window, "WM_NAME", "WM_CLASS").stdout.decode()
-        self.assertIn('WM_NAME(STRING) = "Stenvarda"', props)
-        self.assertIn('WM_CLASS(STRING) = "stenvarda", "Stenvarda"', props)
+        expected = ('WM_NAME(STRING) = "Stenvarda"', 'WM_CLASS(STRING) = "stenvarda", "Stenvarda"')
+
+        def named():
+            props = self.game.screen.run("xprop", "-id", window, "WM_NAME", "WM_CLASS")
+            return all(line in props.stdout.decode() for line in expected)
+
+        # The library's window bears the program's name for a moment before the game names it.
+        self.game.wait_for(named, 10.0, f"the window's {expected}")
         with open(os.path.join(os.path.dirname(__file__), "..", "..", "dist",
                                "stenvarda.desktop"), encoding="utf-8") as entry:
             self.assertIn("StartupWMClass=Stenvarda\n", entry.read())

@@ -120,4 +120,26 @@ TEST_F(ComputerTurn, EndingTheGameInTheMiddleOfASearchOpensTheBoard) {
     EXPECT_EQ(computer_side, COMPUTER_NONE);
 }
 
+// A take-back or put-back while the computer thinks: the search stops, the turn is looked at
+// afresh, and a later search starts cleanly on the board as it now stands.
+TEST_F(ComputerTurn, AJumpWhileThinkingStopsTheSearchAndLooksAgain) {
+    start(KING_BY_THE_CORNER, 1, 1, LEVEL_HARD);
+    run_computer_turn();
+    ASSERT_STREQ(turn_line, "brown is thinking");
+
+    brown_to_move = 0;
+    restart_computer_turn();
+    set_text_line(turn_line, "white's turn");
+    run_computer_turn();
+    EXPECT_EQ(board_open_to_player(), 1);
+    EXPECT_STREQ(turn_line, "white's turn");
+    EXPECT_EQ(piece_selected, 0);
+
+    brown_to_move = 1;
+    restart_computer_turn();
+    run_computer_turn();
+    EXPECT_EQ(board_open_to_player(), 0);
+    EXPECT_STREQ(turn_line, "brown is thinking");
+}
+
 } // namespace
