@@ -83,6 +83,8 @@ int wait_for_frame();
 void present_picture(BITMAP *picture);
 // The picture shown last, as the game drew it.
 BITMAP *shown_picture();
+// The screen was set anew: the next picture is sent whole.
+void forget_shown_rows();
 // Shows an empty picture.
 void present_blank();
 void destroy_blank();

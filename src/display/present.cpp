@@ -19,6 +19,13 @@ static BITMAP *scaled = nullptr;
 // Each palette index as the screen's colour, for the palette on show.
 static std::uint32_t screen_colours[PAL_SIZE];
 
+// What the X port's screen shows, so that only the rows that changed are widened and sent: a
+// waiting screen then costs next to nothing, and a play screen only its moving rows.
+static unsigned char shown_rows[DISPLAY_HEIGHT][DISPLAY_WIDTH];
+static std::uint32_t shown_colours[PAL_SIZE];
+static Placement shown_placement;
+static bool shown_valid = false;
+
 static void map_palette() {
     PALETTE palette;
     get_palette(palette);
@@ -40,11 +47,13 @@ static BITMAP *scaled_bitmap(int factor) {
     return scaled;
 }
 
-// Each picture row is widened once and then copied to the factor's other rows.
-static void expand(BITMAP *picture, BITMAP *into, const Placement &placement) {
+// Each picture row from `first` to before `last` is widened once and then copied to the factor's
+// other rows.
+static void expand_rows(BITMAP *picture, BITMAP *into, const Placement &placement, int first,
+                        int last) {
     const int factor = placement.factor;
     const size_t row_bytes = static_cast<size_t>(DISPLAY_WIDTH) * factor * sizeof(std::uint32_t);
-    for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+    for (int y = first; y < last; ++y) {
         const unsigned char *from = picture->line[y];
         unsigned char *const *rows = into->line + placement.top + y * factor;
         auto *to = reinterpret_cast<std::uint32_t *>(rows[0]) + placement.left;
@@ -58,6 +67,53 @@ static void expand(BITMAP *picture, BITMAP *into, const Placement &placement) {
             std::memcpy(reinterpret_cast<std::uint32_t *>(rows[copy]) + placement.left,
                         reinterpret_cast<std::uint32_t *>(rows[0]) + placement.left, row_bytes);
         }
+    }
+}
+
+static void expand(BITMAP *picture, BITMAP *into, const Placement &placement) {
+    expand_rows(picture, into, placement, 0, DISPLAY_HEIGHT);
+}
+
+void forget_shown_rows() {
+    shown_valid = false;
+}
+
+static bool row_shown(BITMAP *picture, int y, bool whole) {
+    return !whole && std::memcmp(picture->line[y], shown_rows[y], DISPLAY_WIDTH) == 0;
+}
+
+// Widens and sends each run of rows that differs from what the screen shows.
+static void send_changed_rows(BITMAP *picture, const Placement &placement) {
+    const bool whole = !shown_valid || placement.factor != shown_placement.factor ||
+                       placement.left != shown_placement.left ||
+                       placement.top != shown_placement.top ||
+                       std::memcmp(screen_colours, shown_colours, sizeof shown_colours) != 0;
+    int runs[DISPLAY_HEIGHT][2];
+    int run_count = 0;
+    acquire_screen();
+    for (int y = 0; y < DISPLAY_HEIGHT;) {
+        if (row_shown(picture, y, whole)) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < DISPLAY_HEIGHT && !row_shown(picture, y, whole)) {
+            std::memcpy(shown_rows[y], picture->line[y], DISPLAY_WIDTH);
+            ++y;
+        }
+        expand_rows(picture, screen, placement, first, y);
+        runs[run_count][0] = first;
+        runs[run_count][1] = y;
+        ++run_count;
+    }
+    release_screen();
+    std::memcpy(shown_colours, screen_colours, sizeof shown_colours);
+    shown_placement = placement;
+    shown_valid = true;
+    const int factor = placement.factor;
+    for (int i = 0; i < run_count; ++i) {
+        _xwin_update_screen(placement.left, placement.top + runs[i][0] * factor,
+                            DISPLAY_WIDTH * factor, (runs[i][1] - runs[i][0]) * factor);
     }
 }
 
@@ -78,10 +134,7 @@ void present_picture(BITMAP *picture) {
                      placement.top, width, height);
     } else if (widens_into_screen()) {
         map_palette();
-        acquire_screen();
-        expand(picture, screen, placement);
-        release_screen();
-        _xwin_update_screen(placement.left, placement.top, width, height);
+        send_changed_rows(picture, placement);
     } else if (BITMAP *into = scaled_bitmap(placement.factor); into != nullptr) {
         map_palette();
         expand(picture, into, {placement.factor, 0, 0});

@@ -98,6 +98,7 @@ static bool try_mode(const Mode &mode) {
     mark_full_screen(mode.full_screen);
     set_placement(place_picture(SCREEN_W, SCREEN_H, mode.factor));
     clear_bitmap(screen);
+    forget_shown_rows();
     return true;
 }
 
