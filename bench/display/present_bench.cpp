@@ -52,6 +52,8 @@ void BM_present_picture(benchmark::State &state) {
         return;
     }
     for (auto _ : state) {
+        // A picture whose every row changed: the whole scaled copy, as on the first frame.
+        forget_shown_rows();
         present_picture(picture);
     }
     state.SetItemsProcessed(state.iterations() * DISPLAY_WIDTH * DISPLAY_HEIGHT * factor * factor);

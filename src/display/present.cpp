@@ -129,7 +129,10 @@ void present_picture(BITMAP *picture) {
     const Placement placement = current_placement();
     const int width = DISPLAY_WIDTH * placement.factor;
     const int height = DISPLAY_HEIGHT * placement.factor;
-    if (bitmap_color_depth(screen) == 8) {
+    if (bitmap_color_depth(screen) == 8 && placement.factor == 1) {
+        // The library's stretch is much slower than its copy at the same size.
+        blit(picture, screen, 0, 0, placement.left, placement.top, width, height);
+    } else if (bitmap_color_depth(screen) == 8) {
         stretch_blit(picture, screen, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT, placement.left,
                      placement.top, width, height);
     } else if (widens_into_screen()) {
