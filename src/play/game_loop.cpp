@@ -1,5 +1,6 @@
 #include "game_loop.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "display/display.h"
@@ -22,6 +23,7 @@
 #include "selection.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "shell/computer_choice.h"
 #include "shell/fatal.h"
 #include "shell/pages.h"
 #include "slide.h"
@@ -34,19 +36,12 @@ static constexpr const char *START_PROMPT = "press a button to start";
 static constexpr const char *UNFINISHED_NOTE = "a game was left unfinished";
 static constexpr const char *CONTINUE_PROMPT = "click: continue it   N: new game";
 
-// How a record names the computer, by level.
-static const char *const COMPUTER_NAMES[] = {"computer (easy)", "computer (normal)",
-                                             "computer (hard)"};
+// How a record names the computer at the level being played.
+static char computer_name[PLAYER_NAME_SIZE];
 
-static void reset_game() {
-    brown_to_move = 0;
-    game_result = RESULT_NONE;
-    brown_taken = 0;
-    white_taken = 0;
-    piece_selected = 0;
-    selected_kind = SLIDE_NONE;
-    set_text_line(result_line, "");
-    set_text_line(event_line, "");
+static const char *name_computer(int level, char (&name)[PLAYER_NAME_SIZE]) {
+    std::snprintf(name, sizeof name, "computer (%s)", LEVEL_NAMES[level]);
+    return name;
 }
 
 static void draw_centred(const char *text, int y) {
@@ -134,9 +129,10 @@ static void run_play_loop() {
 
 static void prepare_game(const Players &players) {
     game_players = players;
-    reset_game();
+    reset_game_state();
+    piece_selected = 0;
+    selected_kind = SLIDE_NONE;
     set_palette(asset_palette());
-    setup_board();
     if (back_buffer == nullptr) {
         back_buffer = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (back_buffer == nullptr) {
@@ -184,7 +180,7 @@ void play_game() {
 }
 
 static Players computer_players(int player_brown, int level) {
-    const char *computer = COMPUTER_NAMES[level];
+    const char *computer = name_computer(level, computer_name);
     return Players{RECORD_COMPUTER, player_brown == 1 ? computer : PLAYER_NAME,
                    player_brown == 1 ? PLAYER_NAME : computer, player_brown == 1};
 }
@@ -192,8 +188,9 @@ static Players computer_players(int player_brown, int level) {
 // The computer's strength as its record names it; normal for a name of no level.
 static int recorded_level() {
     const char *computer = game_players.player_is_brown ? record_header.white : record_header.brown;
+    char name[PLAYER_NAME_SIZE];
     for (int level = LEVEL_EASY; level <= LEVEL_HARD; ++level) {
-        if (std::strcmp(computer, COMPUTER_NAMES[level]) == 0) {
+        if (std::strcmp(computer, name_computer(level, name)) == 0) {
             return level;
         }
     }

@@ -10,8 +10,7 @@ static const char *const LEVEL_SETTING = "computer_strength";
 
 // The player's side, by player_brown.
 static const char *const SIDE_NAMES[] = {"white", "brown"};
-// By level.
-static const char *const LEVEL_NAMES[] = {"easy", "normal", "hard"};
+const char *const LEVEL_NAMES[] = {"easy", "normal", "hard"};
 
 // The position of `word` in `names`, or -1.
 template <int N> static int find_name(const char *const (&names)[N], const std::string &word) {

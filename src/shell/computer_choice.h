@@ -9,6 +9,9 @@ struct ComputerChoice {
     int level;        // LEVEL_EASY, LEVEL_NORMAL or LEVEL_HARD
 };
 
+// Each strength's name, by level, as the settings and the game record write it.
+extern const char *const LEVEL_NAMES[LEVEL_HARD + 1];
+
 // White at normal strength, until the player chooses otherwise.
 constexpr ComputerChoice COMPUTER_CHOICE_DEFAULT = {0, LEVEL_NORMAL};
 

@@ -52,6 +52,17 @@ def asset(position, datafile=DATAFILE):
     return Bitmap(width, height, pixels)
 
 
+def load_play_screen_art(holder):
+    """The palette and the pictures the play screen's tests look for, as attributes of `holder`."""
+    holder.palette = [allegro_rgb(entry) for entry in asset(15)]
+    holder.background = asset(0)
+    holder.backdrop = asset(12)
+    holder.brown = asset(1)
+    holder.king = asset(8)
+    holder.white = asset(20)
+    holder.play_buttons = [asset(18), asset(19)]
+
+
 def text_pixels(text):
     """The pixels the library's font sets for `text`, from the text's top-left corner."""
     data = subprocess.run([TEXT_DUMP, text], capture_output=True, check=True).stdout

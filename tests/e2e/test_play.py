@@ -45,13 +45,7 @@ def square_centre(square):
 class PlayScreen(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.palette = [harness.allegro_rgb(entry) for entry in harness.asset(15)]
-        cls.background = harness.asset(0)
-        cls.backdrop = harness.asset(12)
-        cls.brown = harness.asset(1)
-        cls.king = harness.asset(8)
-        cls.white = harness.asset(20)
-        cls.play_buttons = [harness.asset(18), harness.asset(19)]
+        harness.load_play_screen_art(cls)
 
     def setUp(self):
         self.game = harness.GameRun().start()
