@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 // Weights in hundredths of a white piece.
 constexpr int VALUE_WHITE = 100;
@@ -8,9 +9,15 @@ constexpr int VALUE_BROWN = 55;
 constexpr int VALUE_OPEN_CORNER = 250;  // brown must answer it at once
 constexpr int VALUE_CORNER_IN_TWO = 60; // a square the king reaches that sees a corner
 constexpr int VALUE_KING_MOVE = 4;
+// Each white piece short of this count makes every king move worth this much more: a lone king
+// on the edge is safe only while it can still move along it.
+constexpr int FEW_WHITE = 6;
+constexpr int VALUE_KING_MOVE_ALONE = 5;
 constexpr int VALUE_KING_ON_EDGE = 30;  // out of reach of any enclosure
 constexpr int VALUE_ENCLOSED_SIDE = 45; // brown beside the king, squared by their number
 constexpr int VALUE_CORNER_GUARD = 22;
+constexpr int VALUE_CORNER_SEALED = 60; // all three guards: no white piece can ever break in
+constexpr int VALUE_CORNER_HELD = 30;   // a white piece on the middle guard square keeps it open
 constexpr int VALUE_CORNER_DISTANCE = 6;
 constexpr int VALUE_ENCIRCLED = 400;    // a closed brown ring: the king never reaches an edge
 constexpr int VALUE_RING_ROOM = 3;      // each square left to the king inside the ring
@@ -18,17 +25,24 @@ constexpr int VALUE_WHITE_OUTSIDE = 40; // a white piece outside the ring can st
 constexpr int VALUE_REACHABLE_CORNER = 25;
 constexpr int VALUE_REACHABLE_EDGE = 2;
 
-// Brown pieces here shut a corner off; the square diagonal to the corner's neighbour counts most.
+// Brown pieces on these three squares shut a corner off for good: none of them can be taken,
+// as the squares behind them are out of white's reach. The middle one counts most.
 namespace {
-struct Guard {
-    int square;
-    int weight;
+struct CornerGuard {
+    int corner;
+    int on_row; // on the corner's row, two squares from it
+    int middle;
+    int on_column;
 };
 } // namespace
-static const Guard GUARDS[] = {
-    {2, 2},  {22, 2},  {12, 3},  {8, 2},  {32, 2},  {20, 3},
-    {88, 2}, {112, 2}, {100, 3}, {98, 2}, {118, 2}, {108, 3},
+static const CornerGuard CORNER_GUARDS[] = {
+    {0, 2, 12, 22},
+    {10, 8, 20, 32},
+    {110, 88, 100, 112},
+    {120, 98, 108, 118},
 };
+constexpr int GUARD_WEIGHT_SIDE = 2;
+constexpr int GUARD_WEIGHT_MIDDLE = 3;
 
 static int corner_distance(int square) {
     const int row = square_row(square);
@@ -130,6 +144,33 @@ static int wall_score(const Position &position) {
            count_squares(outside) * VALUE_WHITE_OUTSIDE;
 }
 
+// Guards of a corner far from the king are worth less to brown, who needs those pieces to
+// enclose him. White fears every seal all the same, as a sealed corner is lost to it for good.
+static bool near_corner(int king, int corner) {
+    const int half = BOARD_SIDE / 2;
+    return std::abs(square_row(king) - square_row(corner)) <= half &&
+           std::abs(square_column(king) - square_column(corner)) <= half;
+}
+
+static int corner_guard_score(const Position &position, int engine_side) {
+    int score = 0;
+    for (const CornerGuard &guard : CORNER_GUARDS) {
+        const bool near = near_corner(position.king, guard.corner);
+        const bool on_row = position.stone[guard.on_row] == STONE_BROWN;
+        const bool on_column = position.stone[guard.on_column] == STONE_BROWN;
+        const uint8_t middle = position.stone[guard.middle];
+        const int weight = (on_row + on_column) * GUARD_WEIGHT_SIDE +
+                           (middle == STONE_BROWN) * GUARD_WEIGHT_MIDDLE;
+        score -= weight * VALUE_CORNER_GUARD / (near ? 2 : 4);
+        if ((near || engine_side == SIDE_WHITE) && on_row && on_column && middle == STONE_BROWN) {
+            score -= VALUE_CORNER_SEALED;
+        } else if (middle == STONE_WHITE) {
+            score += VALUE_CORNER_HELD;
+        }
+    }
+    return score;
+}
+
 static int king_moves(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
@@ -142,13 +183,14 @@ static int king_moves(const Position &position) {
     return count;
 }
 
-int evaluate(const Position &position) {
+int evaluate(const Position &position, int engine_side) {
     const int king = position.king;
-    int score = (count_pieces(position.pieces[SIDE_WHITE]) - 1) * VALUE_WHITE -
-                count_pieces(position.pieces[SIDE_BROWN]) * VALUE_BROWN;
+    const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
+    int score = white_men * VALUE_WHITE - count_pieces(position.pieces[SIDE_BROWN]) * VALUE_BROWN;
     score += king_open_corners(position) * VALUE_OPEN_CORNER;
     score += corners_in_two(position) * VALUE_CORNER_IN_TWO;
-    score += king_moves(position) * VALUE_KING_MOVE;
+    score += king_moves(position) *
+             (VALUE_KING_MOVE + std::max(FEW_WHITE - white_men, 0) * VALUE_KING_MOVE_ALONE);
     if (is_edge_square(king)) {
         score += VALUE_KING_ON_EDGE;
     } else {
@@ -160,10 +202,6 @@ int evaluate(const Position &position) {
     }
     score -= corner_distance(king) * VALUE_CORNER_DISTANCE;
     score += wall_score(position);
-    for (const Guard &guard : GUARDS) {
-        if (position.stone[guard.square] == STONE_BROWN) {
-            score -= guard.weight * VALUE_CORNER_GUARD / 2;
-        }
-    }
+    score += corner_guard_score(position, engine_side);
     return position.side == SIDE_WHITE ? score : -score;
 }

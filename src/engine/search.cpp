@@ -19,7 +19,7 @@ constexpr int ORDER_KILLER = 1 << 26;
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
-        return {2, 0, 0, 120};
+        return {1, 0, 0, 200};
     case LEVEL_HARD:
         return {0, 3000, 0, 0};
     default:
@@ -198,7 +198,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         return forced;
     }
     if (depth <= 0 || ply >= PLY_MAX - 1) {
-        return evaluate(position);
+        return evaluate(position, searcher.side);
     }
 
     const bool pv_node = beta - alpha > 1;
@@ -328,6 +328,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
         return MOVE_NONE;
     }
     searcher.limits = limits;
+    searcher.side = root.side;
     searcher.stop = &stop;
     searcher.stopped = false;
     searcher.nodes = 0;

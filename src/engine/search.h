@@ -56,6 +56,7 @@ struct Searcher {
     std::vector<uint64_t> path;
     uint64_t nodes;
     SearchLimits limits;
+    int side; // the side searched for, whose judgement the evaluation takes
     std::chrono::steady_clock::time_point start;
     const std::atomic<bool> *stop;
     bool stopped;
@@ -77,5 +78,6 @@ Move search_best_move(Searcher &searcher, const Position &position,
                       const std::vector<uint64_t> &earlier, const SearchLimits &limits,
                       const std::atomic<bool> &stop, ReportFunction report, void *context);
 
-// The position's value for the side to move, without search.
-int evaluate(const Position &position);
+// The position's value for the side to move, without search, as the side the engine plays
+// judges it: each side weighs the other's plans its own way.
+int evaluate(const Position &position, int engine_side);

@@ -134,12 +134,47 @@ int white_view(const Picture &picture) {
     load_picture(picture);
     Position position;
     set_position(position, board, 0);
-    return evaluate(position);
+    return evaluate(position, SIDE_WHITE);
 }
 
 TEST(Evaluation, AClosedRingIsWorseForWhiteThanAnOpenOne) {
     init_position_tables();
     EXPECT_LT(white_view(KING_RINGED), white_view(RING_OPEN) - 100);
+}
+
+// Brown on c11, b10 and a9 shuts the corner a11 for good: the squares behind them are out of
+// white's reach, so none of the three can ever be taken.
+const Picture CORNER_SEALED = {
+    ". . c . . . . . . . .", //
+    ". c . . . . . . . . .", //
+    "c . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . B . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+// The same three pieces a step further out leave the corner open.
+const Picture CORNER_GUARDED = {
+    ". . . c . . . . . . .", //
+    ". . c . . . . . . . .", //
+    ". c . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . B . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST(Evaluation, ACornerSealedForGoodIsWorseForWhiteThanOneGuarded) {
+    init_position_tables();
+    EXPECT_LT(white_view(CORNER_SEALED), white_view(CORNER_GUARDED) - 100);
 }
 
 // A stop raised before the search still yields a legal move, at once.
