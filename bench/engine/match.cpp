@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int MOVE_LIMIT = 500;  // plies; a game still going then is won by nobody
+constexpr int MOVE_LIMIT = 1000; // plies; a game still going then is won by nobody
 constexpr int OPENING_PLIES = 2; // random first moves, so that games differ
 // Nodes the levels search per second here, for turning their times into node budgets.
 constexpr uint64_t NODES_PER_SECOND = 1500000;
