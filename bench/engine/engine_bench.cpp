@@ -40,11 +40,11 @@ BENCHMARK(BM_MakeUnmake)->Unit(benchmark::kMillisecond);
 // A fresh search of the opening to the given depth: its time, and the nodes searched per second.
 static void BM_SearchOpening(benchmark::State &state) {
     const auto searcher = std::make_unique<Searcher>();
-    init_searcher(*searcher, 20);
+    init_searcher(*searcher, TABLE_BITS_PLAY);
     Position position;
     set_start_position(position);
     const std::atomic<bool> stop{false};
-    const SearchLimits limits{static_cast<int>(state.range(0)), 0, 0, 0};
+    const SearchLimits limits{static_cast<int>(state.range(0)), 0, 0, 0, 0};
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();

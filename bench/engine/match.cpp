@@ -189,8 +189,8 @@ int main(int argc, char **argv) {
     first_game = argc > 6 ? std::max(std::atoi(argv[6]) - 1, 0) : 0;
     // One each, so that neither side learns from the other's table.
     const auto searchers = std::make_unique<Searcher[]>(2);
-    init_searcher(searchers[0], 20);
-    init_searcher(searchers[1], 20);
+    init_searcher(searchers[0], TABLE_BITS_PLAY);
+    init_searcher(searchers[1], TABLE_BITS_PLAY);
     std::printf("| level | side | against | games | won | lost | no result |\n");
     if (which == "all" || which == "greedy") {
         play_pairing(LEVEL_NORMAL, GREEDY, games, scale, sides, searchers.get());

@@ -2,11 +2,10 @@
 
 #include <sstream>
 
-constexpr int TABLE_BITS = 20;
 constexpr int MOVETIME_MAX_MS = 24 * 60 * 60 * 1000;
 
 void init_session(Session &session) {
-    init_searcher(session.searcher, TABLE_BITS);
+    init_searcher(session.searcher, TABLE_BITS_PLAY);
     set_start_position(session.position);
     session.earlier.clear();
 }

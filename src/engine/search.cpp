@@ -16,14 +16,17 @@ constexpr int ORDER_CAPTURE = 1 << 28;
 constexpr int ORDER_KING = 1 << 27;
 constexpr int ORDER_KILLER = 1 << 26;
 
+// Hard plays on rather than go round in circles, unless every other way is worse by more.
+constexpr int CONTEMPT_HARD = 40;
+
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
-        return {1, 0, 0, 200};
+        return {1, 0, 0, 200, 0};
     case LEVEL_HARD:
-        return {0, 3000, 0, 0};
+        return {0, 3000, 0, 0, CONTEMPT_HARD};
     default:
-        return {0, 500, 0, 0};
+        return {0, 500, 0, 0, 0};
     }
 }
 
@@ -187,7 +190,8 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         return winner == position.side ? SCORE_WIN - ply : -(SCORE_WIN - ply);
     }
     if (ply > 0 && repeats(searcher)) {
-        return 0;
+        const int contempt = searcher.limits.contempt;
+        return position.side == searcher.side ? -contempt : contempt;
     }
     ++searcher.nodes;
     if (searcher.nodes % CHECK_INTERVAL == 0 && out_of_time(searcher)) {

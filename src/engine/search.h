@@ -22,7 +22,8 @@ struct SearchLimits {
     int depth;
     int movetime_ms;
     uint64_t nodes;
-    int noise; // the most added at random to each root move's score: easy play
+    int noise;    // the most added at random to each root move's score: easy play
+    int contempt; // what repeating a position costs the side searched for: playing to win
 };
 
 SearchLimits level_limits(int level);
@@ -36,6 +37,9 @@ struct SearchReport {
 };
 
 using ReportFunction = void (*)(const SearchReport &report, void *context);
+
+// The table size the game and stenvarda-engine search with: 16 MiB.
+constexpr int TABLE_BITS_PLAY = 20;
 
 struct TableEntry {
     uint64_t key;

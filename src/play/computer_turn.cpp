@@ -24,9 +24,6 @@ static constexpr int TURN_SHOWING = 2;  // the chosen piece is outlined
 static constexpr int TURN_GLIDING = 3;  // the move is under way
 static constexpr int TURN_STUCK = 4;    // the side to move has no move; only ESC goes on
 
-// 16 MiB of transposition table.
-static constexpr int TABLE_BITS = 20;
-
 static std::unique_ptr<Searcher> searcher;
 static std::thread worker;
 // Shared with the worker, which writes found_move before search_done.
@@ -50,7 +47,7 @@ static const char *side_name(int brown) {
 void start_computer_game(int side, int level) {
     if (searcher == nullptr) {
         searcher = std::make_unique<Searcher>();
-        init_searcher(*searcher, TABLE_BITS);
+        init_searcher(*searcher, TABLE_BITS_PLAY);
     } else {
         clear_searcher(*searcher);
     }

@@ -177,6 +177,69 @@ TEST(Evaluation, ACornerSealedForGoodIsWorseForWhiteThanOneGuarded) {
     EXPECT_LT(white_view(CORNER_SEALED), white_view(CORNER_GUARDED) - 100);
 }
 
+// The side to move has one move, back to a position the game has seen: white's king from f11
+// to f10, or brown's only piece from a6 to b6.
+const Picture KING_ONE_WAY = {
+    ". . . . c B c . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture BROWN_ONE_WAY = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    "+ . . . . . . . . . .", //
+    "c . + . . . . . . . .", //
+    "+ . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . B . . . . .", //
+};
+
+void keep_score(const SearchReport &report, void *score) {
+    *static_cast<int *>(score) = report.score;
+}
+
+// Going round is a draw to normal and worse than one to hard, whichever side it plays.
+TEST_F(KnownAnswer, HardCountsGoingRoundAsWorseThanADraw) {
+    struct Case {
+        const Picture &picture;
+        int brown_to_move;
+        Move only_move;
+    };
+    for (const Case &side :
+         {Case{KING_ONE_WAY, 0, make_move(5, 16)}, Case{BROWN_ONE_WAY, 1, make_move(55, 56)}}) {
+        load_picture(side.picture);
+        Position position;
+        ASSERT_TRUE(set_position(position, board, side.brown_to_move));
+        ASSERT_TRUE(is_legal_move(position, side.only_move));
+        Position seen = position;
+        Undo undo;
+        make_move(seen, side.only_move, undo);
+        for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
+            int score = 1;
+            const Move move = search_best_move(*searcher_, position, {seen.key},
+                                               level_limits(level), stop_, keep_score, &score);
+            EXPECT_EQ(move, side.only_move);
+            if (level == LEVEL_HARD) {
+                EXPECT_LT(score, 0) << side.brown_to_move;
+            } else {
+                EXPECT_EQ(score, 0) << side.brown_to_move;
+            }
+        }
+    }
+}
+
 // A stop raised before the search still yields a legal move, at once.
 TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     stop_ = true;
@@ -184,7 +247,7 @@ TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     Position position;
     set_position(position, board, 0);
     const Move move =
-        search_best_move(*searcher_, position, {}, {0, 0, 0, 0}, stop_, nullptr, nullptr);
+        search_best_move(*searcher_, position, {}, {0, 0, 0, 0, 0}, stop_, nullptr, nullptr);
     EXPECT_TRUE(is_legal_move(position, move));
     EXPECT_LT(searcher_->nodes, 5000u);
 }
