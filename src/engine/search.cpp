@@ -95,12 +95,8 @@ static bool repeats(const Searcher &searcher) {
 // reaches it.
 static bool brown_encloses_next(const Position &position) {
     const int king = position.king;
-    const int count = enclosure_count[king];
-    if (count == 0) {
-        return false;
-    }
     int missing = -1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < enclosure_count[king]; ++i) {
         const int square = enclosure_square[king][i];
         if (position.stone[square] == STONE_BROWN) {
             continue;
@@ -109,6 +105,10 @@ static bool brown_encloses_next(const Position &position) {
             return false;
         }
         missing = square;
+    }
+    // On the edge nothing encloses the king; with no square missing the game is already decided.
+    if (missing < 0) {
+        return false;
     }
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         const uint8_t *ray = ray_square[missing][direction];

@@ -52,6 +52,16 @@ def asset(position, datafile=DATAFILE):
     return Bitmap(width, height, pixels)
 
 
+def square_origin(square):
+    """The top-left pixel of a board square in the 640 x 480 picture."""
+    return 40 + 32 * (square % 11), 40 + 32 * (square // 11)
+
+
+def square_centre(square):
+    x, y = square_origin(square)
+    return x + 16, y + 16
+
+
 def load_play_screen_art(holder):
     """The palette and the pictures the play screen's tests look for, as attributes of `holder`."""
     holder.palette = [allegro_rgb(entry) for entry in asset(15)]

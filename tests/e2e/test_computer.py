@@ -6,7 +6,8 @@ import unittest
 
 import harness
 import test_play
-from test_play import EVENT_COLOUR, EVENT_Y, FONT_HEIGHT, TEXT_COLOUR, TURN_Y, square_centre
+from harness import square_centre
+from test_play import EVENT_COLOUR, EVENT_Y, FONT_HEIGHT, TEXT_COLOUR, TURN_Y
 
 COMPUTER_BUTTON = (75 + 146 // 2, 400 + 29 // 2)
 COMPUTER_IMAGES = (21, 22)

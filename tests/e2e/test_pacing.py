@@ -16,7 +16,7 @@ PLAY_NORMAL, PLAY_LIT = 19, 18
 # Over no button and beside the board.
 PARK = (600, 60)
 OFF_BOARD_SPOT = (500, 450)
-KING_SQUARE_ORIGIN = (40 + 32 * 5, 40 + 32 * 5)
+KING_SQUARE_ORIGIN = harness.square_origin(60)
 # A loaded machine may take a good share; a loop that never sleeps takes all of it.
 CPU_SHARE_BOUND = 0.25
 MEASURED_SECONDS = 3.0

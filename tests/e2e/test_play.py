@@ -8,6 +8,7 @@ import time
 import unittest
 
 import harness
+from harness import square_centre, square_origin
 
 PLAY_BUTTON = (75 + 207 // 2, 200 + 35 // 2)
 # The cursor dot is drawn over everything; it waits here, clear of all that is checked.
@@ -31,15 +32,6 @@ GLIDE_SECONDS_PER_SQUARE = 32 / 250
 # What a gliding piece may differ from its sprite by: a particle or two flying over it. A piece a
 # pixel off its place differs along all its edges.
 GLIDE_TOLERANCE = 8
-
-
-def square_origin(square):
-    return 40 + 32 * (square % 11), 40 + 32 * (square // 11)
-
-
-def square_centre(square):
-    x, y = square_origin(square)
-    return x + 16, y + 16
 
 
 class PlayScreen(unittest.TestCase):

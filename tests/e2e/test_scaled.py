@@ -8,6 +8,7 @@ import time
 import unittest
 
 import harness
+from harness import square_centre, square_origin
 
 BACKDROP, BACKGROUND, KING, PALETTE = 12, 0, 8, 15
 PLAY_NORMAL, PLAY_LIT = 19, 18
@@ -23,15 +24,6 @@ BLACK = (0, 0, 0)
 WINDOW_PROBE = os.environ.get("STENVARDA_WINDOW_PROBE", "")
 MAKE_ICON = os.environ.get("STENVARDA_MAKE_ICON", "")
 ICON_SIZE = 48
-
-
-def square_origin(square):
-    return 40 + 32 * (square % 11), 40 + 32 * (square // 11)
-
-
-def square_centre(square):
-    x, y = square_origin(square)
-    return x + 16, y + 16
 
 
 class Scaled:
