@@ -183,10 +183,13 @@ static bool write_part(const std::string &part, const std::string &text) {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t now = write(file, text.data() + written, text.size() - written);
-        if (now <= 0 && errno != EINTR) {
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
             break;
         }
-        written += now > 0 ? static_cast<size_t>(now) : 0;
+        written += static_cast<size_t>(now);
     }
     const bool closed = close(file) == 0;
     if (written == text.size() && closed) {
