@@ -22,17 +22,20 @@ std::string longest_record() {
     return text + "*\n";
 }
 
-// The worst games/ there is: as many entries as are read, all named as records, and the newest,
-// which are opened, all of the longest length and of the other kind, so every one is replayed and
-// none is taken. Returns the name of one of them.
+// Every game started writes a record: a player's years of them.
+constexpr int RECORDS = 20000;
+
+// The worst games/ there is: many entries, all named as records, and the newest, which are
+// opened, all of the longest length and of the other kind, so every one is replayed and none is
+// taken. Returns the name of one of them.
 std::string fill_games() {
     const std::string longest = longest_record();
     std::filesystem::create_directory(RECORDS_DIR);
     char name[64];
-    for (int entry = 0; entry < RECORD_ENTRIES_MAX; ++entry) {
+    for (int entry = 0; entry < RECORDS; ++entry) {
         std::snprintf(name, sizeof name, "%s/2026-12-17_%02d-%02d-%02d.txt", RECORDS_DIR,
                       entry / 3600, entry / 60 % 60, entry % 60);
-        std::ofstream(name) << (entry >= RECORD_ENTRIES_MAX - RECORD_FILES_MAX ? longest : "");
+        std::ofstream(name) << (entry >= RECORDS - RECORD_FILES_MAX ? longest : "");
     }
     return name;
 }

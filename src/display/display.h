@@ -31,8 +31,8 @@ extern Pace pace;
 // Microseconds on a monotonic clock; tests put their own clock here.
 extern long long (*pace_clock)();
 
-// Set by SIGTERM, SIGINT or the window's close button: every screen ends at its next pass and the
-// program shuts down.
+// Set by SIGTERM, SIGINT, SIGHUP or the window's close button: every screen ends at its next pass
+// and the program shuts down.
 extern std::atomic<int> close_requested;
 
 // Where the picture lies on the screen: each of its pixels drawn as a square of `factor` screen
@@ -88,8 +88,13 @@ void forget_shown_rows();
 // Shows an empty picture.
 void present_blank();
 void destroy_blank();
-// Lets SIGTERM and SIGINT set close_requested instead of killing the program.
+// Lets SIGTERM, SIGINT and SIGHUP set close_requested instead of killing the program.
 void catch_close_signals();
+// The library puts handlers of its own on these signals when it starts, which end the program at
+// once wherever it is. Held from before its start, a signal waits, and is caught by the game's own
+// handlers put back on release; threads the library starts meanwhile never take it.
+void hold_close_signals();
+void release_close_signals();
 
 // How the game asks for its screen.
 struct ScreenChoice {

@@ -16,15 +16,17 @@ constexpr int RECORD_COMPUTER = 1;
 // What the play screen's notice line says when save_record fails.
 constexpr const char *NOT_SAVED_NOTICE = "game not saved";
 
-constexpr int PLAYER_NAME_SIZE = 40;
+// A tag's value is kept as read up to 63 characters; a record with a longer one is refused.
+constexpr int TAG_VALUE_SIZE = 64;
+constexpr int PLAYER_NAME_SIZE = TAG_VALUE_SIZE;
 constexpr int RECORD_NAME_SIZE = 64;
 
 struct RecordHeader {
     int kind;
     char white[PLAYER_NAME_SIZE]; // "player", or the computer with its strength
     char brown[PLAYER_NAME_SIZE];
-    char date[16]; // "2026.12.17"
-    char time[16]; // "07:14:21"
+    char date[TAG_VALUE_SIZE]; // "2026.12.17"
+    char time[TAG_VALUE_SIZE]; // "07:14:21"
 };
 
 extern RecordHeader record_header;

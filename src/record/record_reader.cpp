@@ -58,12 +58,8 @@ static const char *read_text(const char *path, std::string &text) {
     return why;
 }
 
-static bool copy_value(char *to, size_t size, const std::string &value) {
-    if (value.size() >= size) {
-        return false;
-    }
-    std::snprintf(to, size, "%s", value.c_str());
-    return true;
+static void copy_value(char (&to)[TAG_VALUE_SIZE], const std::string &value) {
+    std::snprintf(to, sizeof to, "%s", value.c_str());
 }
 
 // [Name "value"] with no quote inside the value.
@@ -100,18 +96,25 @@ static const char *read_tags(const std::string &text, size_t &at, Loaded &record
         if (!split_tag(line, name, value)) {
             return "not a record";
         }
+        // Cut short, it would be written back other than it was.
+        if (value.size() >= static_cast<size_t>(TAG_VALUE_SIZE)) {
+            return "a tag too long";
+        }
         if (name == "Event") {
             const char *const *kind = std::find(RECORD_EVENTS, RECORD_EVENTS + 2, value);
             event = kind != RECORD_EVENTS + 2;
             record.header.kind = static_cast<int>(kind - RECORD_EVENTS);
         } else if (name == "White") {
-            white = copy_value(record.header.white, sizeof record.header.white, value);
+            copy_value(record.header.white, value);
+            white = true;
         } else if (name == "Brown") {
-            brown = copy_value(record.header.brown, sizeof record.header.brown, value);
+            copy_value(record.header.brown, value);
+            brown = true;
         } else if (name == "Date") {
-            date = copy_value(record.header.date, sizeof record.header.date, value);
+            copy_value(record.header.date, value);
+            date = true;
         } else if (name == "Time") {
-            copy_value(record.header.time, sizeof record.header.time, value);
+            copy_value(record.header.time, value);
         } else if (name == "Result") {
             record.result = value;
         }
@@ -173,6 +176,10 @@ static const char *load(const char *path, Loaded &record) {
     std::string text;
     const char *why = read_text(path, text);
     size_t at = 0;
+    // No line of a record holds one; in a tag it would cut the value short.
+    if (why == nullptr && text.find('\0') != std::string::npos) {
+        why = "a zero byte";
+    }
     if (why == nullptr) {
         why = read_tags(text, at, record);
     }
@@ -238,28 +245,45 @@ static bool record_candidate(const char *name, Candidate &candidate) {
     return true;
 }
 
+static bool newer(const Candidate &a, const Candidate &b) {
+    return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
+}
+
+// Said once in a run: the start screens look again each time they come up.
+static void tell_unreadable() {
+    static bool told = false;
+    if (errno == ENOENT || told) {
+        return;
+    }
+    told = true;
+    const std::string line =
+        std::string("no game to continue: ") + RECORDS_DIR + ": " + std::strerror(errno);
+    log_line(line.c_str());
+}
+
+// Newest first. However many games lie there, only the newest few names are held.
 static std::vector<Candidate> newest_candidates() {
-    std::vector<Candidate> candidates;
+    std::vector<Candidate> newest;
     DIR *dir = opendir(RECORDS_DIR);
     if (dir == nullptr) {
-        return candidates;
+        tell_unreadable();
+        return newest;
     }
-    int entries = 0;
-    for (const dirent *entry = readdir(dir); entry != nullptr && entries < RECORD_ENTRIES_MAX;
-         entry = readdir(dir), ++entries) {
+    for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
         Candidate candidate;
-        if (record_candidate(entry->d_name, candidate)) {
-            candidates.push_back(candidate);
+        if (!record_candidate(entry->d_name, candidate)) {
+            continue;
+        }
+        const auto at = std::upper_bound(newest.begin(), newest.end(), candidate, newer);
+        if (at - newest.begin() < RECORD_FILES_MAX) {
+            newest.insert(at, candidate);
+            if (newest.size() > static_cast<size_t>(RECORD_FILES_MAX)) {
+                newest.pop_back();
+            }
         }
     }
     closedir(dir);
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
-    });
-    if (candidates.size() > static_cast<size_t>(RECORD_FILES_MAX)) {
-        candidates.resize(RECORD_FILES_MAX);
-    }
-    return candidates;
+    return newest;
 }
 
 bool find_unfinished(int kind) {

@@ -3,14 +3,15 @@
 // Reading records back: each move is checked by the rules as it is replayed. A file that is
 // damaged, foreign, half-written or illegal is skipped with one log line.
 
-// Bounds that keep the look through games/ short whatever lies there.
+// Bounds that keep the look through games/ short whatever lies there: every entry is read, but
+// only the names of the newest few are kept, and only they are opened.
 constexpr long RECORD_BYTES_MAX = 128 * 1024;
-constexpr int RECORD_ENTRIES_MAX = 4096; // directory entries read
-constexpr int RECORD_FILES_MAX = 16;     // newest records opened
+constexpr int RECORD_FILES_MAX = 16; // newest records opened
 
 // Looks for the newest unfinished game of the kind among the newest records in games/. True when
 // there is one with at least one move; continue_unfinished then takes it up. Either way the game
-// state is left at a fresh start.
+// state is left at a fresh start. A games/ that is there but cannot be read as a directory gets
+// one log line in the run.
 bool find_unfinished(int kind);
 
 // Makes the game found the current one: its position, moves, header and file, which the next

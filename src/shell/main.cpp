@@ -147,13 +147,16 @@ static void shut_down() {
 }
 
 int main(int argc, char **argv) {
+    // A signal at any moment from here on ends the run through its shutdown.
+    catch_close_signals();
     make_sure_no_other_copy_runs();
     empty_log();
     load_settings(settings_path());
     const ScreenChoice choice = screen_choice(argc, argv);
+    hold_close_signals();
     start_library();
     set_graphics_mode(choice);
-    catch_close_signals();
+    release_close_signals();
     create_pages();
     load_assets();
     set_palette(asset_palette());

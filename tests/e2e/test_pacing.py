@@ -1,5 +1,5 @@
 """The paced screens end to end: every screen that waits for the player leaves the processor
-mostly idle, and SIGTERM or SIGINT ends the program through its normal shutdown."""
+mostly idle, and SIGTERM, SIGINT or SIGHUP ends the program through its normal shutdown."""
 
 import os
 import signal
@@ -158,6 +158,11 @@ class PacedScreens(unittest.TestCase):
     def test_sigint_in_the_menu_ends_cleanly(self):
         self.to_menu()
         self.assertEqual(self.end_by(signal.SIGINT), 0, self.game.stderr)
+        self.assert_clean_files([])
+
+    def test_sighup_of_a_closed_terminal_in_the_menu_ends_cleanly(self):
+        self.to_menu()
+        self.assertEqual(self.end_by(signal.SIGHUP), 0, self.game.stderr)
         self.assert_clean_files([])
 
     def test_sigterm_on_the_play_screen_ends_cleanly_even_while_saving(self):

@@ -4,6 +4,7 @@ clean exit."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
 import harness
@@ -131,6 +132,34 @@ class Startup(unittest.TestCase):
         self.assertEqual(self.game.log_lines(), ["a line of the first copy"])
         self.assertIsNone(self.game.process.poll(), "the first copy runs on")
         self.wait_for_screen(self.title, "the title screen still")
+
+    def test_a_signal_at_any_moment_of_the_start_ends_the_run_cleanly(self):
+        """SIGTERM every 10 ms through the first 300 ms: the run ends through its shutdown with
+        status 0, or, before the game has opened any file, by the signal itself; never by an
+        abort."""
+        self.game.screen.start()
+        env = self.game.screen.env()
+        env["XDG_CONFIG_HOME"] = self.game.path("config")
+        opened = [self.game.path(name) for name in ("loki.txt", "stenvarda.lock")]
+        for delay_ms in range(0, 301, 10):
+            with self.subTest(delay_ms=delay_ms):
+                for name in opened:
+                    if os.path.exists(name):
+                        os.remove(name)
+                process = subprocess.Popen([harness.GAME], cwd=self.game.workdir, env=env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                # The signal's moment is what is tested, so here a sleep is the point.
+                time.sleep(delay_ms / 1000)
+                process.send_signal(signal.SIGTERM)
+                try:
+                    _, stderr = process.communicate(timeout=15)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.communicate()
+                    self.fail("the run did not end")
+                self.assertIn(process.returncode, (0, -signal.SIGTERM), stderr)
+                if process.returncode != 0:
+                    self.assertEqual([name for name in opened if os.path.exists(name)], [])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,9 @@
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,11 +27,11 @@ namespace fs = std::filesystem;
 const char OLDER[] = "games/2026-01-01_10-00-00.txt";
 const char NEWER[] = "games/2026-01-01_10-00-00_2.txt";
 
-std::string record(const char *event, const char *result, const char *moves) {
-    return std::string("[Event \"") + event +
-           "\"]\n[Date \"2026.01.01\"]\n[Time \"10:00:00\"]\n[White \"player\"]\n"
-           "[Brown \"player\"]\n[Result \"" +
-           result + "\"]\n\n" + moves + result + "\n";
+std::string record(const char *event, const char *result, const char *moves,
+                   const std::string &white = "player", const std::string &time = "10:00:00") {
+    return std::string("[Event \"") + event + "\"]\n[Date \"2026.01.01\"]\n[Time \"" + time +
+           "\"]\n[White \"" + white + "\"]\n[Brown \"player\"]\n[Result \"" + result + "\"]\n\n" +
+           moves + result + "\n";
 }
 
 const char TWO_PLAYERS[] = "Stenvarda, two players";
@@ -62,6 +66,10 @@ const Damage DAMAGES[] = {
     {"not a square", record(TWO_PLAYERS, "*", "1. e7-e19\n"), nullptr},
     {"result not that of the moves", record(TWO_PLAYERS, "1-0", THREE_MOVES), nullptr},
     {"foreign event", record("Chess", "*", THREE_MOVES), nullptr},
+    {"a zero byte in a tag", record(TWO_PLAYERS, "*", THREE_MOVES, std::string("pla\0yer", 7)),
+     nullptr},
+    {"a tag longer than 63 characters", record(TWO_PLAYERS, "*", THREE_MOVES, std::string(64, 'w')),
+     nullptr},
     {"junk",
      std::string("\x7f"
                  "ELF\x02\x01\x01\0\0\0[\"\n\n1.",
@@ -138,6 +146,118 @@ TEST(RecordReader, NothingToContinueInAnEmptyOrMissingDirectory) {
     EXPECT_FALSE(find_unfinished(RECORD_TWO_PLAYERS));
     fs::create_directory(RECORDS_DIR);
     EXPECT_FALSE(find_unfinished(RECORD_TWO_PLAYERS));
+}
+
+// Continued and saved again, a record keeps its tags as they were read, up to 63 characters.
+TEST(RecordReader, TagsAreWrittenBackAsTheyWereRead) {
+    struct Tags {
+        const char *what;
+        std::string white;
+        std::string time;
+    };
+    const Tags tags[] = {
+        {"a time with its zone", "player", "07:14:21 +01:00 CET"},
+        {"a name of 63 characters", std::string(62, 'w') + "!", "10:00:00"},
+    };
+    for (const Tags &t : tags) {
+        SCOPED_TRACE(t.what);
+        TempWorkDir work_dir;
+        fs::create_directory(RECORDS_DIR);
+        const std::string text = record(TWO_PLAYERS, "*", THREE_MOVES, t.white, t.time);
+        write(OLDER, text);
+        ASSERT_TRUE(find_unfinished(RECORD_TWO_PLAYERS));
+        continue_unfinished();
+        ASSERT_TRUE(save_record());
+        EXPECT_EQ(read_file(OLDER), text);
+    }
+}
+
+// Entries come in the file system's order, not by date: the newest record may be read last.
+TEST(RecordReader, TheNewestUnfinishedGameIsFoundAmongThousandsOfRecords) {
+    TempWorkDir work_dir;
+    fs::create_directory(RECORDS_DIR);
+    // Older records, damaged: were any of them opened, the log would say so.
+    const int older = 6000;
+    char name[64];
+    for (int entry = 0; entry < older; ++entry) {
+        std::snprintf(name, sizeof name, "games/2025-06-01_%02d-%02d-%02d.txt", entry / 3600,
+                      entry / 60 % 60, entry % 60);
+        write(name, "");
+    }
+    // The newest record under a name that the directory lists past its 4,096th entry.
+    const int past = 4200;
+    bool placed = false;
+    for (int second = 0; second < 3600 && !placed; ++second) {
+        std::snprintf(name, sizeof name, "games/2026-01-01_12-%02d-%02d.txt", second / 60,
+                      second % 60);
+        write(name, GOOD);
+        int position = 0;
+        DIR *dir = opendir(RECORDS_DIR);
+        ASSERT_NE(dir, nullptr);
+        for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+            ++position;
+            if (std::string("games/") + entry->d_name == name) {
+                placed = position > past;
+                break;
+            }
+        }
+        closedir(dir);
+        if (!placed) {
+            fs::remove(name);
+        }
+    }
+    ASSERT_TRUE(placed) << "no name lies past entry " << past;
+
+    ASSERT_TRUE(find_unfinished(RECORD_TWO_PLAYERS));
+    continue_unfinished();
+    EXPECT_STREQ(record_name, name);
+    EXPECT_EQ(history_length, 3);
+    EXPECT_EQ(read_log(), std::vector<std::string>{});
+}
+
+// Where games/ is there but is no directory the game can read, the start screen offers nothing:
+// the log says why, once in the run, however often the start screens look.
+TEST(RecordReader, AGamesThatCannotBeReadIsToldOnceInTheRun) {
+    struct Place {
+        const char *what;
+        void (*make)();
+        const char *reason;
+    };
+    const Place places[] = {
+        {"a file", [] { write(RECORDS_DIR, GOOD); }, "Not a directory"},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", RECORDS_DIR); },
+         "Not a directory"},
+        {"a folder without read permission",
+         [] {
+             fs::create_directory(RECORDS_DIR);
+             chmod(RECORDS_DIR, 0);
+             // Root reads any folder: this run goes on as nobody, in a folder it may write.
+             chmod(".", 0777);
+             if (geteuid() == 0 && setuid(65534) != 0) {
+                 std::exit(99);
+             }
+         },
+         "Permission denied"},
+    };
+    for (const Place &place : places) {
+        TempWorkDir work_dir;
+        // Each case is a run of its own, as a process of its own.
+        EXPECT_EXIT(
+            {
+                place.make();
+                const bool offered =
+                    find_unfinished(RECORD_TWO_PLAYERS) || find_unfinished(RECORD_COMPUTER);
+                const std::vector<std::string> log = read_log();
+                for (const std::string &line : log) {
+                    std::fprintf(stderr, "%s\n", line.c_str());
+                }
+                std::exit(offered ? 100 : static_cast<int>(log.size()));
+            },
+            testing::ExitedWithCode(1),
+            std::string("^no game to continue: games: ") + place.reason + "\n$")
+            << place.what;
+        chmod(RECORDS_DIR, 0755);
+    }
 }
 
 } // namespace

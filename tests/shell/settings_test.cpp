@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string read_text(const fs::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 struct Text {
     const char *name;
@@ -83,9 +90,7 @@ TEST_F(SettingsFile, SavedAndLoadedAgainMakingItsDirectories) {
     set_setting("screen", "window");
     set_setting("side", "brown");
     ASSERT_TRUE(save_settings(path_));
-    std::ifstream file(path_);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, "screen=window\nside=brown\n");
+    EXPECT_EQ(read_text(path_), "screen=window\nside=brown\n");
 
     parse_settings("");
     load_settings(path_);
@@ -106,19 +111,26 @@ TEST_F(SettingsFile, DamagedOrUnreadableGivesDefaultsAndOneLogLine) {
     struct Fault {
         const char *name;
         std::string text;
-        bool directory;
+        void (*make)(const std::string &path); // null: the text is written
     };
     const Fault faults[] = {
-        {"a line without =", "screen=window\nwindow\n", false},
-        {"a zero byte", std::string("screen=window\n\0\n", 16), false},
-        {"too large", "screen=window\n# " + std::string(SETTINGS_MAX_BYTES, 'x') + "\n", false},
-        {"a directory in its place", "", true},
+        {"a line without =", "screen=window\nwindow\n", nullptr},
+        {"a zero byte", std::string("screen=window\n\0\n", 16), nullptr},
+        {"too large", "screen=window\n# " + std::string(SETTINGS_MAX_BYTES, 'x') + "\n", nullptr},
+        {"a directory in its place", "",
+         [](const std::string &path) { fs::create_directories(path); }},
+        // Read as a file, it would hold the start up until something wrote to it.
+        {"a pipe in its place", "",
+         [](const std::string &path) {
+             fs::create_directories(fs::path(path).parent_path());
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         }},
     };
     for (const Fault &fault : faults) {
         fs::remove_all(directory_ / "config");
         fs::remove(LOG_FILE_NAME);
-        if (fault.directory) {
-            fs::create_directories(path_);
+        if (fault.make != nullptr) {
+            fault.make(path_);
         } else {
             write(fault.text);
         }
@@ -147,6 +159,92 @@ TEST_F(SettingsFile, NotWrittenAtAllWhereItCannotBeWrittenWhole) {
     std::ofstream(directory_ / "config") << "a file\n";
     EXPECT_FALSE(save_settings(path_));
     EXPECT_EQ(read_log().size(), 2u);
+}
+
+TEST_F(SettingsFile, APlantedLinkAtThePartFileIsNotWrittenThrough) {
+    write("screen=full\n");
+    std::ofstream(directory_ / "precious", std::ios::binary) << "not the game's\n";
+    fs::create_symlink(directory_ / "precious", path_ + ".part");
+    parse_settings("");
+    set_setting("screen", "window");
+
+    ASSERT_TRUE(save_settings(path_));
+    EXPECT_EQ(read_text(directory_ / "precious"), "not the game's\n");
+    EXPECT_EQ(read_text(path_), "screen=window\n");
+    EXPECT_FALSE(fs::is_symlink(path_ + ".part"));
+}
+
+// A settings file kept with the player's other dotfiles and linked in stays where it is kept.
+TEST_F(SettingsFile, ALinkedSettingsFileStaysALinkAndItsTargetIsWritten) {
+    struct Link {
+        const char *name;
+        std::string to; // as the link holds it
+        bool target_exists;
+    };
+    const Link links[] = {
+        {"to a file elsewhere", (directory_ / "dotfiles" / "settings").string(), true},
+        {"relative, to a file not made yet", "../../dotfiles/settings", false},
+    };
+    for (const Link &link : links) {
+        SCOPED_TRACE(link.name);
+        fs::remove_all(directory_ / "config");
+        fs::remove_all(directory_ / "dotfiles");
+        fs::create_directories(directory_ / "dotfiles");
+        fs::create_directories(fs::path(path_).parent_path());
+        if (link.target_exists) {
+            std::ofstream(directory_ / "dotfiles" / "settings") << "screen=full\n";
+        }
+        fs::create_symlink(link.to, path_);
+        parse_settings("");
+        set_setting("screen", "window");
+
+        ASSERT_TRUE(save_settings(path_));
+        EXPECT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(fs::read_symlink(path_), link.to);
+        EXPECT_EQ(read_text(directory_ / "dotfiles" / "settings"), "screen=window\n");
+        EXPECT_FALSE(fs::exists(directory_ / "dotfiles" / "settings.part"));
+        parse_settings("");
+        load_settings(path_);
+        EXPECT_EQ(setting("screen"), "window");
+    }
+}
+
+// Sets the variable, or unsets it for null, and puts it back as it was when the test ends.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char *name) : name_(name), had_(std::getenv(name) != nullptr) {
+        if (had_) {
+            old_ = std::getenv(name);
+        }
+    }
+    ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
+    void set(const char *value) { value != nullptr ? setenv(name_, value, 1) : unsetenv(name_); }
+
+  private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
+
+TEST(SettingsPath, ARelativeConfigHomeIsIgnored) {
+    struct Case {
+        const char *config_home; // null: unset
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/cfg/stenvarda/settings"},
+        {nullptr, "/home/ann/.config/stenvarda/settings"},
+        {"", "/home/ann/.config/stenvarda/settings"},
+        {"cfg", "/home/ann/.config/stenvarda/settings"},
+        {"./cfg", "/home/ann/.config/stenvarda/settings"},
+    };
+    ScopedEnv home("HOME");
+    ScopedEnv config_home("XDG_CONFIG_HOME");
+    home.set("/home/ann");
+    for (const Case &c : cases) {
+        config_home.set(c.config_home);
+        EXPECT_EQ(settings_path(), c.expected) << (c.config_home ? c.config_home : "unset");
+    }
 }
 
 } // namespace
