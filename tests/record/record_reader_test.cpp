@@ -256,7 +256,10 @@ TEST(RecordReader, AGamesThatCannotBeReadIsToldOnceInTheRun) {
             testing::ExitedWithCode(1),
             std::string("^no game to continue: games: ") + place.reason + "\n$")
             << place.what;
-        chmod(RECORDS_DIR, 0755);
+        // So that the folder can be removed; a link's target, /dev/null, keeps its mode.
+        if (fs::is_directory(fs::symlink_status(RECORDS_DIR))) {
+            chmod(RECORDS_DIR, 0755);
+        }
     }
 }
 
