@@ -117,9 +117,13 @@ class InstallTree(unittest.TestCase):
         for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
                      "stenvarda.lock", "stenvarda\-engine", "games/"):
             self.assertIn(told, files)
-        # ESC on a page ends the menu too, which a player would not guess.
+        # ESC goes back to the menu from a page too, and there it stops.
         escape = source.split(".B Esc\n", 1)[1].split(".TP", 1)[0]
-        self.assertIn("On a page", escape)
+        self.assertIn("on a page", escape)
+        self.assertIn("no further", escape)
+        # A player against the computer learns what a take-back takes.
+        take_back = source.split(".BR Backspace", 1)[1].split(".TP", 1)[0]
+        self.assertIn("computer", take_back)
 
     def test_icons_are_pngs_of_their_size_showing_a_round_piece(self):
         for size in ICON_SIZES:
