@@ -90,6 +90,13 @@ class DebianPackage(unittest.TestCase):
         tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
 
+    def test_lintian_finds_the_programs_hardened(self):
+        # Hardening tags are only shown as information, which the check above lets pass.
+        result = subprocess.run(["lintian", "--display-info", self.deb], capture_output=True,
+                                text=True)
+        tags = [line for line in result.stdout.splitlines() if ": hardening-" in line]
+        self.assertEqual(tags, [], result.stdout + result.stderr)
+
     def test_unpacked_package_runs_the_engine(self):
         root = os.path.join(self.scratch, "engine-root")
         run("dpkg-deb", "-x", self.deb, root)
