@@ -54,7 +54,7 @@ struct KeyRow {
     const char *action;
 };
 
-// Every key a player meets, from the menu's neighbours to the sparks.
+// Every key, from those that leave a screen to those that steer the sparks.
 const KeyRow KEY_ROWS[] = {
     {{"Esc"}, "to the menu from a game, a start screen or a page"},
     {{"Esc"}, "in the menu: quit"},
