@@ -55,8 +55,8 @@ void draw_about_page(BITMAP *bmp) {
 
     BITMAP *column = create_sub_bitmap(bmp, 0, 0, board_left - 20 + PAGE_MARGIN, bmp->h);
     y = draw_body(column,
-                  "Stenvarda is a game of the king's escape for two players at one screen, in the "
-                  "spirit of the old Norse board games.",
+                  "Stenvarda is a game of the king's escape for two players at one screen, or for "
+                  "one against the computer, in the spirit of the old Norse board games.",
                   PAGE_MARGIN, y + 6);
     y = draw_body(column,
                   "The king and his twelve guards hold the centre of the board; twenty-four "
@@ -68,9 +68,12 @@ void draw_about_page(BITMAP *bmp) {
     destroy_bitmap(column);
 
     y = draw_heading(bmp, "Quick start", board_top + BOARD_SIDE * CELL + 30);
-    y = draw_body(bmp, "Choose Play in the menu and click to begin. White moves first.",
+    y = draw_body(bmp,
+                  "Choose Play for two players or Computer to play the computer, then click or "
+                  "press Enter to begin. White moves first.",
                   PAGE_MARGIN, y);
     y = draw_body(bmp, "Click a piece, then the square it should move to.", PAGE_MARGIN, y);
+    y = draw_body(bmp, "Backspace takes a move back, the computer's reply too.", PAGE_MARGIN, y);
     y = draw_body(bmp, "ESC takes you back to the menu.", PAGE_MARGIN, y);
     draw_text(bmp, "Made with C++ and the Allegro game library.", PAGE_MARGIN, y + 12,
               quiet_text());

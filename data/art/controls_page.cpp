@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int DIAGRAM_SQUARES = 5;
+constexpr int KEY_HEIGHT = 13;
+constexpr int KEY_ROW = 16;
+constexpr int KEY_COLUMN = 90; // from the margin to the keys' actions
 
 // A row of squares: a selected white piece, its path and the square clicked as its destination,
 // numbered like the steps above it. Returns the y below the diagram.
@@ -36,13 +39,13 @@ int draw_move_diagram(BITMAP *bmp, int left, int top) {
 int draw_key(BITMAP *bmp, const char *legend, int x, int y) {
     TextStyle style = body_text();
     int w = text_width(legend, style) + 10;
-    int h = 15;
+    int h = KEY_HEIGHT;
     rectfill(bmp, x + 1, y + 1, x + w - 2, y + h - 2, shade(IVORY, 0.98));
     rect(bmp, x, y, x + w - 1, y + h - 1, shade(IVORY, 0.3));
     hline(bmp, x + 1, y + h - 2, x + w - 2, shade(IVORY, 0.6));
     vline(bmp, x + w - 2, y + 1, y + h - 2, shade(IVORY, 0.6));
     set_corners(bmp, x, y, x + w - 1, y + h - 1, shade(IVORY, 0.85));
-    draw_text(bmp, legend, x + 5, y + 3, style);
+    draw_text(bmp, legend, x + 5, y + 2, style);
     return x + w + 3;
 }
 
@@ -51,41 +54,56 @@ struct KeyRow {
     const char *action;
 };
 
+// Every key, from those that leave a screen to those that steer the sparks.
+const KeyRow KEY_ROWS[] = {
+    {{"Esc"}, "to the menu from a game, a start screen or a page"},
+    {{"Esc"}, "in the menu: quit"},
+    {{"Enter"}, "start the game; after a win, a new game"},
+    {{"N"}, "start screen: new game, not the unfinished one"},
+    {{"W", "B"}, "against the computer: play white or brown"},
+    {{"1", "2", "3"}, "its strength: easy, normal or hard"},
+    {{"Bksp"}, "take back (Ctrl+Z); the computer's reply too"},
+    {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
+    {{"F11"}, "full screen or a window (Alt+Enter too)"},
+    {{"F12"}, "save the screen as screenshot.bmp"},
+    {{"Tab"}, "burst the sparks"},
+    {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
+    {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
+};
+
+// The numbered steps of a move, in a column left of the diagram. Returns the y below them.
+int draw_mouse_steps(BITMAP *bmp, int right, int y) {
+    constexpr int STEP_INDENT = 16;
+    BITMAP *column = create_sub_bitmap(bmp, 0, 0, right + PAGE_MARGIN, bmp->h);
+    draw_text(column, "1", PAGE_MARGIN + 4, y, heading_text());
+    y = draw_body(column, "Click a piece of the side to move: it is outlined.",
+                  PAGE_MARGIN + STEP_INDENT, y);
+    draw_text(column, "2", PAGE_MARGIN + 4, y, heading_text());
+    y = draw_body(column, "Click an empty square on its row or column: the piece slides there.",
+                  PAGE_MARGIN + STEP_INDENT, y);
+    y = draw_body(column, "Click the piece again to cancel.", PAGE_MARGIN + STEP_INDENT, y);
+    destroy_bitmap(column);
+    return y;
+}
+
 } // namespace
 
 void draw_controls_page(BITMAP *bmp) {
     int y = draw_page_sheet(bmp, "Controls");
     y = draw_heading(bmp, "Mouse", y);
-    constexpr int STEP_INDENT = 16;
-    draw_text(bmp, "1", PAGE_MARGIN + 4, y, heading_text());
-    y = draw_body(bmp, "Left click a piece of the side to move: it is outlined.",
-                  PAGE_MARGIN + STEP_INDENT, y);
-    draw_text(bmp, "2", PAGE_MARGIN + 4, y, heading_text());
-    y = draw_body(bmp, "Click an empty square on its row or column: the piece slides there.",
-                  PAGE_MARGIN + STEP_INDENT, y);
-    y = draw_body(bmp, "Click the outlined piece again to cancel the selection.",
-                  PAGE_MARGIN + STEP_INDENT, y);
-    y = draw_move_diagram(bmp, (bmp->w - DIAGRAM_SQUARES * SQUARE_PIXELS) / 2, y + 6);
+    int diagram_left = bmp->w - PAGE_MARGIN - DIAGRAM_SQUARES * SQUARE_PIXELS;
+    int below_diagram = draw_move_diagram(bmp, diagram_left, y + 2);
+    int below_steps = draw_mouse_steps(bmp, diagram_left - 16, y);
+    y = below_steps > below_diagram ? below_steps : below_diagram;
 
-    y = draw_heading(bmp, "Keys", y + 6);
-    const KeyRow rows[] = {
-        {{"Esc"}, "leave the game for the menu; in the menu, quit"},
-        {{"Esc"}, "on a page: close the page and the menu"},
-        {{"F12"}, "save the screen as screenshot.bmp"},
-        {{"Tab"}, "burst the sparks"},
-        {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
-        {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
-        {{"Bksp"}, "take back a move (Ctrl+Z too)"},
-        {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
-        {{"N"}, "new game instead of the unfinished one"},
-    };
-    for (const KeyRow &row : rows) {
+    y = draw_heading(bmp, "Keys", y + 2);
+    for (const KeyRow &row : KEY_ROWS) {
         int x = PAGE_MARGIN;
         for (const char *key : row.keys)
             if (key)
                 x = draw_key(bmp, key, x, y);
-        draw_text(bmp, row.action, PAGE_MARGIN + 110, y + 4, body_text());
-        y += 20;
+        draw_text(bmp, row.action, PAGE_MARGIN + KEY_COLUMN, y + 2, body_text());
+        y += KEY_ROW;
     }
     draw_page_footer(bmp);
 }

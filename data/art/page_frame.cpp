@@ -1,5 +1,7 @@
 #include "page_frame.h"
 
+#include <algorithm>
+
 #include "palette.h"
 #include "rules/board.h"
 #include "shapes.h"
@@ -47,7 +49,9 @@ int draw_page_sheet(BITMAP *bmp, const char *title) {
     style.tight = true;
     draw_text_centred(bmp, title, bmp->w / 2, 16, style);
     int rule_y = 16 + text_height(style) + 6;
-    hline(bmp, bmp->w / 2 - 90, rule_y, bmp->w / 2 + 90, shade(GOLD, 0.45));
+    // The rule spans a long title too.
+    int half_rule = std::max(90, text_width(title, style) / 2 + 8);
+    hline(bmp, bmp->w / 2 - half_rule, rule_y, bmp->w / 2 + half_rule, shade(GOLD, 0.45));
     return rule_y + 10;
 }
 

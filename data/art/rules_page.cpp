@@ -26,7 +26,7 @@ int draw_legend(BITMAP *bmp, int y) {
 } // namespace
 
 void draw_rules_page(BITMAP *bmp) {
-    int y = draw_page_sheet(bmp, "How to play");
+    int y = draw_page_sheet(bmp, "Rules and how to play");
     y = draw_legend(bmp, y - 6);
     y = draw_heading(bmp, "The sides", y);
     y = draw_body(bmp,

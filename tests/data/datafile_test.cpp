@@ -93,6 +93,48 @@ TEST_F(Datafile, TextAreaAndTraysArePlainMaskColour) {
     }
 }
 
+// Each page ends in a footer line telling how to leave it; the body's last line must stand
+// clear of it, with blank parchment between, inside the rows that reach the screen.
+TEST_F(Datafile, EveryPagesTextEndsClearOfItsFooter) {
+    constexpr int VISIBLE_ROWS = 380;
+    constexpr int BORDER = 16; // the sheet's frame and its darkened edge
+    constexpr int BLANK_ROWS_ABOVE_FOOTER = 4;
+    constexpr int LETTERING_ROWS = 10; // the page font's height, with room for its shadow
+    const RGB *palette = static_cast<const RGB *>(assets[ASSET_PALETTE].dat);
+    // Lettering is dark on light parchment.
+    auto ink = [palette](int colour) {
+        const RGB &c = palette[colour];
+        return colour != COLOUR_MASK && c.r * 3 + c.g * 6 + c.b < 10 * 36;
+    };
+    for (int page : {ASSET_PAGE_1_OVERLAY, ASSET_PAGE_2_OVERLAY, ASSET_PAGE_3_OVERLAY}) {
+        SCOPED_TRACE(page);
+        BITMAP *overlay = bitmap(page);
+        auto inked = [&](int y) {
+            for (int x = BORDER; x < overlay->w - BORDER; x++)
+                if (ink(getpixel(overlay, x, y)))
+                    return true;
+            return false;
+        };
+        // From the bottom: the footer's rows, the blank rows above it, then the body.
+        int y = VISIBLE_ROWS - BORDER;
+        while (y > 0 && !inked(y))
+            y--;
+        ASSERT_GT(y, VISIBLE_ROWS / 2) << "no footer";
+        const int footer_bottom = y;
+        while (y > 0 && inked(y))
+            y--;
+        // One line of lettering, not two run together.
+        EXPECT_LE(footer_bottom - y, LETTERING_ROWS)
+            << "ink runs on into the footer from row " << y;
+        int blank = 0;
+        while (y > 0 && !inked(y)) {
+            y--;
+            blank++;
+        }
+        EXPECT_GE(blank, BLANK_ROWS_ABOVE_FOOTER) << "the body reaches row " << y;
+    }
+}
+
 TEST_F(Datafile, PiecesAreDistinctSpritesWithTransparentCorners) {
     const int pieces[] = {ASSET_BROWN_PIECE, ASSET_KING, ASSET_WHITE_PIECE};
     for (int piece : pieces) {

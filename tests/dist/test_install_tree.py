@@ -82,6 +82,9 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(fields["Icon"], "stenvarda")
         self.assertEqual(fields["Type"], "Application")
         self.assertLessEqual({"Game", "BoardGame"}, set(fields["Categories"].split(";")))
+        # Found by a player looking for a game against the computer.
+        self.assertIn("computer", fields["Comment"])
+        self.assertIn("computer", fields["Keywords"].split(";"))
 
     def test_metainfo_validates_and_names_the_desktop_entry(self):
         name = self.only_file("share/metainfo", ".metainfo.xml")
@@ -98,7 +101,19 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(component.findtext("project_license"), "Zlib")
         self.assertTrue(component.findtext("summary"))
         self.assertIsNotNone(component.find("content_rating"))
-        self.assertIsNone(component.find("url"), "the project has no web address")
+        self.assertIn("computer", component.findtext("summary"))
+        self.assertIn("computer", " ".join(p.text for p in component.iterfind("description/p")))
+        # The README's two pictures, from below the home page, the game's own first.
+        homepage = component.findtext("url[@type='homepage']")
+        self.assertRegex(homepage, r"^https://[^/]+$")
+        shots = component.findall("screenshots/screenshot")
+        self.assertEqual([s.findtext("image") for s in shots],
+                         [homepage + "/docs/game.png", homepage + "/docs/menu.png"])
+        self.assertEqual([s.get("type") for s in shots], ["default", None])
+        for shot in shots:
+            self.assertTrue(shot.findtext("caption"))
+            picture = os.path.basename(shot.findtext("image"))
+            self.assertTrue(os.path.isfile(self.path("share/doc/stenvarda/docs", picture)))
 
     def test_man_page_is_clean_and_tells_what_a_player_needs(self):
         page = self.path("share/man/man6/stenvarda.6")
@@ -117,9 +132,13 @@ class InstallTree(unittest.TestCase):
         for told in ("~/.local/share/stenvarda", "loki.txt", "screenshot.bmp", "stenvarda.dat",
                      "stenvarda.lock", "stenvarda\-engine", "games/"):
             self.assertIn(told, files)
-        # ESC on a page ends the menu too, which a player would not guess.
+        # ESC goes back to the menu from a page too, and there it stops.
         escape = source.split(".B Esc\n", 1)[1].split(".TP", 1)[0]
-        self.assertIn("On a page", escape)
+        self.assertIn("on a page", escape)
+        self.assertIn("no further", escape)
+        # A player against the computer learns what a take-back takes.
+        take_back = source.split(".BR Backspace", 1)[1].split(".TP", 1)[0]
+        self.assertIn("computer", take_back)
 
     def test_icons_are_pngs_of_their_size_showing_a_round_piece(self):
         for size in ICON_SIZES:

@@ -52,10 +52,14 @@ class Launcher(unittest.TestCase):
         result = installed.run_launcher(self.launcher, env, "--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
-                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "on a page", "F12", "Tab",
+                     "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "F12", "Tab",
                      "W A S D", "Backspace", "Ctrl+Y", "--window", "--fullscreen", "--scale N",
-                     "F11", "~/.config/stenvarda"):
+                     "F11", "~/.config/stenvarda", "computer", "W, B", "1, 2, 3", "Enter",
+                     "Alt+Enter", "game over", "click or Enter: new game · ESC: menu"):
             self.assertIn(told, result.stdout)
+        # The keys that end a page and take back against the computer say what they do.
+        self.assertRegex(result.stdout, r"a page,?\s+go back to the menu and no further")
+        self.assertRegex(result.stdout, r"against the computer, its reply and your\s+move")
         self.assertEqual(os.listdir(home), [], "nothing is made for --help or --version")
 
     def test_any_other_argument_is_refused_with_status_2(self):

@@ -25,6 +25,9 @@ class DebianPackage(unittest.TestCase):
         debs = [name for name in os.listdir(out) if name.endswith(".deb")]
         assert len(debs) == 1, debs
         cls.deb = os.path.join(out, debs[0])
+        # One run of lintian, slow as it is, for its errors, warnings and information alike.
+        cls.lintian = subprocess.run(["lintian", "--display-info", "--fail-on", "error,warning",
+                                      cls.deb], capture_output=True, text=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -85,10 +88,15 @@ class DebianPackage(unittest.TestCase):
                 self.assertTrue(os.path.exists(os.path.join(docs, target)))
 
     def test_lintian_finds_no_errors_or_warnings(self):
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
-                                capture_output=True, text=True)
+        result = self.lintian
         tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
+
+    def test_lintian_finds_the_programs_hardened(self):
+        # Hardening tags are mostly information, which the check above lets pass.
+        result = self.lintian
+        tags = [line for line in result.stdout.splitlines() if ": hardening-" in line]
+        self.assertEqual(tags, [], result.stdout + result.stderr)
 
     def test_unpacked_package_runs_the_engine(self):
         root = os.path.join(self.scratch, "engine-root")

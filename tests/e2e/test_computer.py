@@ -106,7 +106,7 @@ class ComputerGame(unittest.TestCase):
         self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "white's turn")
         with open(self.game.path("config/stenvarda/settings"), encoding="ascii") as settings:
             remembered = settings.read().split()
-        self.assertIn("computer_side=white", remembered)
+        self.assertIn("player_side=white", remembered)
         self.assertIn("computer_strength=easy", remembered)
 
         self.click_until(square_centre(38), lambda p: self.highlighted(p, 38), "select 38")

@@ -1,0 +1,78 @@
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/fixture.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const char *path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The built program with `args`, its input empty, so that a program that ignored its arguments
+// and read the protocol would end at once with nothing said.
+Outcome run_engine(const std::string &args) {
+    TempWorkDir work_dir;
+    const std::string command =
+        std::string("'") + ENGINE_PROGRAM + "' " + args + " </dev/null >out 2>err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return {WEXITSTATUS(status), read_file("out"), read_file("err")};
+}
+
+TEST(EngineCommandLine, HelpAndVersionAnswerOnStdoutAndExitZero) {
+    const Outcome version = run_engine("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("stenvarda-engine ") + PROJECT_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+
+    const Outcome help = run_engine("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: stenvarda-engine", 0), 0u) << help.out;
+    for (const char *told : {"--version", "position <board> <side>", "go depth N", "go movetime MS",
+                             "bestmove", "quit", "error", "stenvarda(6)"}) {
+        EXPECT_NE(help.out.find(told), std::string::npos) << told;
+    }
+}
+
+// As the launcher does: one line on stderr naming the program and pointing to --help, status 2,
+// and no protocol answered.
+TEST(EngineCommandLine, AnyOtherArgumentIsRefusedWithStatus2) {
+    const struct {
+        const char *args;
+        const char *named;
+    } cases[] = {
+        {"-h", "'-h'"},
+        {"--depth 3", "'--depth'"},
+        {"position", "'position'"},
+        {"''", "''"},
+        {"--help --version", "--help takes no other arguments"},
+        {"--version extra", "--version takes no other arguments"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = run_engine(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("stenvarda-engine: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("(try --help)\n"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+} // namespace
