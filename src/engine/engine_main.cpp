@@ -15,5 +15,6 @@ int main() {
             break;
         }
     }
+    end_session(*session);
     return 0;
 }
