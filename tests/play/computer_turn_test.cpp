@@ -121,22 +121,27 @@ TEST_F(ComputerTurn, EndingTheGameInTheMiddleOfASearchOpensTheBoard) {
 }
 
 // A take-back or put-back while the computer thinks: the search stops, the turn is looked at
-// afresh, and a later search starts cleanly on the board as it now stands.
+// afresh, and a later search starts cleanly on the board as it now stands. The opening keeps
+// hard thinking for seconds; should it still have chosen and selected a piece, the jump clears
+// the selection, as the game's take-back does.
 TEST_F(ComputerTurn, AJumpWhileThinkingStopsTheSearchAndLooksAgain) {
-    start(KING_BY_THE_CORNER, 1, 1, LEVEL_HARD);
+    const auto jump = [](int brown) {
+        brown_to_move = brown;
+        piece_selected = 0;
+        restart_computer_turn();
+    };
+    start(START_POSITION, 1, 1, LEVEL_HARD);
     run_computer_turn();
     ASSERT_STREQ(turn_line, "brown is thinking");
 
-    brown_to_move = 0;
-    restart_computer_turn();
+    jump(0);
     set_text_line(turn_line, "white's turn");
     run_computer_turn();
     EXPECT_EQ(board_open_to_player(), 1);
     EXPECT_STREQ(turn_line, "white's turn");
     EXPECT_EQ(piece_selected, 0);
 
-    brown_to_move = 1;
-    restart_computer_turn();
+    jump(1);
     run_computer_turn();
     EXPECT_EQ(board_open_to_player(), 0);
     EXPECT_STREQ(turn_line, "brown is thinking");
