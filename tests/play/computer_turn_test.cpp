@@ -147,4 +147,49 @@ TEST_F(ComputerTurn, AJumpWhileThinkingStopsTheSearchAndLooksAgain) {
     EXPECT_STREQ(turn_line, "brown is thinking");
 }
 
+// White, the computer, is far behind. Its king on f10, with brown on three sides and one way
+// out, is far worse off than on the edge, where it cannot be taken and moves freely; white's
+// pieces on c11 and i11 keep brown off the top edge, and the corners from the king.
+const Picture KING_IN_A_GAP = {
+    ". c + . . . . . + c .", //
+    ". . . . c B c . . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . . . .", //
+    ". c . . . . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". c . . . . . . . c .", //
+    ". . c . . . . . c . .", //
+    ". c . . c . c . . c .", //
+    ". . . c . . . c . . .", //
+    ". . . . . c . . . . .", //
+};
+
+// Easy looks one move ahead, so only the game's own history tells it that the king's way back
+// into the gap brings back the position the game started from: getting nowhere, which for the
+// side far behind beats every other move, the edge included.
+TEST_F(ComputerTurn, TheGamesEarlierPositionsCount) {
+    const int f10 = BOARD_SIDE + 5;
+    const int f11 = 5;
+    const int f1 = 10 * BOARD_SIDE + 5;
+    const int e1 = f1 - 1;
+    start(KING_IN_A_GAP, 1, 0, LEVEL_EASY);
+    run_computer_turn();
+    ASSERT_EQ(board_open_to_player(), 1);
+    for (int round = 0; round < 2; ++round) {
+        // Brown moves a piece to and fro, far away.
+        commit(round == 0 ? f1 : e1, round == 0 ? e1 : f1);
+        run_until_selected();
+        ASSERT_EQ(piece_selected, 1);
+        fake_now += COMPUTER_SELECTION_MICROSECONDS;
+        run_computer_turn();
+        run_slide();
+        ASSERT_EQ(brown_to_move, 1);
+        run_computer_turn();
+        if (round == 0) {
+            ASSERT_EQ(board[f11].piece, PIECE_KING) << "out of the gap onto the edge";
+        }
+    }
+    EXPECT_EQ(board[f10].piece, PIECE_KING);
+}
+
 } // namespace
