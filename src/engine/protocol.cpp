@@ -123,15 +123,11 @@ static std::string command_go(Session &session, std::istringstream &arguments, s
     return "";
 }
 
-static void end_search(Session &session) {
+void end_session(Session &session) {
     if (session.worker.joinable()) {
         session.stop.store(true);
         session.worker.join();
     }
-}
-
-void end_session(Session &session) {
-    end_search(session);
 }
 
 // Every line ends a running search before it is carried out: nothing is left to do.
@@ -153,7 +149,7 @@ static const Command COMMANDS[] = {
 };
 
 bool run_command(Session &session, const std::string &line, std::ostream &out) {
-    end_search(session);
+    end_session(session);
     std::istringstream arguments(line);
     std::string name;
     if (!(arguments >> name)) {

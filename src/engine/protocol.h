@@ -26,7 +26,7 @@ void init_session(Session &session);
 // and the search answers with its best move so far before the line is carried out.
 bool run_command(Session &session, const std::string &line, std::ostream &out);
 
-// The end of the input: a search still running ends at once and answers.
+// Ends a search still running at once, which answers first; for the end of the input.
 void end_session(Session &session);
 
 // Players' names of squares: columns a-k from the left, rows 1-11 from the bottom.
