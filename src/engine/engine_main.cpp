@@ -15,9 +15,11 @@ on standard input and answers with lines on standard output, each flushed:
 position <board> <side>
         set up a position: <board> is 121 characters, row by row from the
         top, . empty, b brown, w white, k king; <side> is w or b.
-go depth N, go movetime MS
+go depth N, go movetime MS, go infinite
         search, writing one info line a finished depth, then
-        bestmove <from>-<to>, or bestmove none.
+        bestmove <from>-<to>, or bestmove none. Input is read on
+        meanwhile: any line ends the search, which answers first.
+stop    end the search at once with its best move so far.
 quit    end, as the end of the input does.
 
 A malformed line gets one line starting "error". Every command and answer
@@ -59,5 +61,6 @@ int main(int argc, char **argv) {
             break;
         }
     }
+    end_session(*session);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <sstream>
 
 constexpr int MOVETIME_MAX_MS = 24 * 60 * 60 * 1000;
+// An error quotes no more of a line than this.
+constexpr size_t QUOTE_MAX = 40;
 
 void init_session(Session &session) {
     init_searcher(session.searcher, TABLE_BITS_PLAY);
@@ -75,44 +77,61 @@ static std::string command_position(Session &session, std::istringstream &argume
     return "";
 }
 
-struct ReportContext {
-    std::ostream *out;
-};
-
-static void write_report(const SearchReport &report, void *context) {
+static void write_report(const SearchReport &report, void *out) {
     std::ostringstream line;
     line << "info depth " << report.depth << " score " << report.score << " nodes " << report.nodes
          << " time " << report.time_ms << " pv";
     for (Move move : report.pv) {
         line << ' ' << move_name(move);
     }
-    answer(*static_cast<ReportContext *>(context)->out, line.str());
+    answer(*static_cast<std::ostream *>(out), line.str());
 }
 
 static std::string command_go(Session &session, std::istringstream &arguments, std::ostream &out) {
+    const std::string usage = "go takes depth N, movetime MS or infinite";
     std::string kind;
-    long long amount = 0;
-    arguments >> kind >> amount;
-    if ((kind != "depth" && kind != "movetime") || arguments.fail() || !at_end(arguments)) {
-        return "go takes depth N or movetime MS";
-    }
+    arguments >> kind;
     SearchLimits limits{};
-    if (kind == "depth") {
-        if (amount < 1 || amount >= PLY_MAX) {
-            return "depth must be 1 to " + std::to_string(PLY_MAX - 1);
+    if (kind == "depth" || kind == "movetime") {
+        long long amount = 0;
+        arguments >> amount;
+        if (arguments.fail() || !at_end(arguments)) {
+            return usage;
         }
-        limits.depth = static_cast<int>(amount);
-    } else {
-        if (amount < 1 || amount > MOVETIME_MAX_MS) {
-            return "movetime must be 1 to " + std::to_string(MOVETIME_MAX_MS);
+        if (kind == "depth") {
+            if (amount < 1 || amount >= PLY_MAX) {
+                return "depth must be 1 to " + std::to_string(PLY_MAX - 1);
+            }
+            limits.depth = static_cast<int>(amount);
+        } else {
+            if (amount < 1 || amount > MOVETIME_MAX_MS) {
+                return "movetime must be 1 to " + std::to_string(MOVETIME_MAX_MS);
+            }
+            limits.movetime_ms = static_cast<int>(amount);
         }
-        limits.movetime_ms = static_cast<int>(amount);
+    } else if (kind != "infinite" || !at_end(arguments)) {
+        return usage;
     }
-    const std::atomic<bool> never_stop{false};
-    ReportContext context{&out};
-    const Move move = search_best_move(session.searcher, session.position, session.earlier, limits,
-                                       never_stop, write_report, &context);
-    answer(out, "bestmove " + (move == MOVE_NONE ? std::string("none") : move_name(move)));
+    session.stop.store(false);
+    // The search takes copies: the next line may change the session while it runs.
+    session.worker = std::thread(
+        [&session, &out, position = session.position, earlier = session.earlier, limits]() {
+            const Move move = search_best_move(session.searcher, position, earlier, limits,
+                                               session.stop, write_report, &out);
+            answer(out, "bestmove " + (move == MOVE_NONE ? std::string("none") : move_name(move)));
+        });
+    return "";
+}
+
+void end_session(Session &session) {
+    if (session.worker.joinable()) {
+        session.stop.store(true);
+        session.worker.join();
+    }
+}
+
+// Every line ends a running search before it is carried out: nothing is left to do.
+static std::string command_stop(Session &, std::istringstream &, std::ostream &) {
     return "";
 }
 
@@ -126,9 +145,11 @@ struct Command {
 static const Command COMMANDS[] = {
     {"position", command_position},
     {"go", command_go},
+    {"stop", command_stop},
 };
 
 bool run_command(Session &session, const std::string &line, std::ostream &out) {
+    end_session(session);
     std::istringstream arguments(line);
     std::string name;
     if (!(arguments >> name)) {
@@ -146,6 +167,9 @@ bool run_command(Session &session, const std::string &line, std::ostream &out) {
             }
             return true;
         }
+    }
+    if (name.size() > QUOTE_MAX) {
+        name = name.substr(0, QUOTE_MAX) + "...";
     }
     answer(out, "error unknown command " + name);
     return true;

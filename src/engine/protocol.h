@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "position.h"
@@ -12,12 +14,20 @@ struct Session {
     Position position;
     std::vector<uint64_t> earlier; // keys since the last capture, for repetitions
     Searcher searcher;
+    // A `go` searches on this thread, which alone writes to the output until it has answered.
+    std::thread worker;
+    std::atomic<bool> stop{false};
 };
 
 void init_session(Session &session);
 
-// Answers one command line on `out`, one flushed line per answer; false once it was `quit`.
+// Carries out one command line, one flushed line per answer on `out`; false once it was `quit`.
+// A `go` starts its search and returns at once. Any line while a search runs first ends it,
+// and the search answers with its best move so far before the line is carried out.
 bool run_command(Session &session, const std::string &line, std::ostream &out);
+
+// Ends a search still running at once, which answers first; for the end of the input.
+void end_session(Session &session);
 
 // Players' names of squares: columns a-k from the left, rows 1-11 from the bottom.
 std::string square_name(int square);

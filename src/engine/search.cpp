@@ -354,10 +354,12 @@ Move search_best_move(Searcher &searcher, const Position &root,
     for (int depth = 1; depth <= depth_max; ++depth) {
         const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0);
         // A root move finished in a stopped depth beat the earlier best, which was searched
-        // first; the first depth always finishes, so a stop still leaves a legal answer.
-        if (searcher.stopped && depth > 1) {
+        // first. A stop within the first depth may leave no move at all: any legal one will do.
+        if (searcher.stopped) {
             if (searcher.pv_length[0] > 0) {
                 best_move = searcher.pv[0][0];
+            } else if (best_move == MOVE_NONE) {
+                best_move = moves[0];
             }
             break;
         }
@@ -368,7 +370,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
                 std::vector<Move>(searcher.pv[0], searcher.pv[0] + searcher.pv_length[0])};
             report(line, context);
         }
-        if (score > SCORE_WIN - PLY_MAX || score < PLY_MAX - SCORE_WIN || searcher.stopped) {
+        if (score > SCORE_WIN - PLY_MAX || score < PLY_MAX - SCORE_WIN) {
             break;
         }
         // Half the time gone: the next depth would not finish.

@@ -1,6 +1,11 @@
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +78,7 @@ std::string with_piece(std::string text, int square, char piece) {
 
 struct ProtocolCase {
     const char *name;
+    // Given at once, then the end of the input.
     std::vector<std::string> lines;
     // The whole answer, line by line; info lines are checked on their own.
     std::vector<std::string> answers;
@@ -173,10 +179,21 @@ const ProtocolCase CASES[] = {
      true},
     {"UnknownCommand", {"think"}, {"error unknown command think"}, true},
     {"EmptyLine", {""}, {"error empty line"}, true},
-    {"GoWithoutLimit", {"go"}, {"error go takes depth N or movetime MS"}, true},
-    {"GoUnknownLimit", {"go nodes 5"}, {"error go takes depth N or movetime MS"}, true},
+    {"LongUnknownCommand",
+     {std::string(100000, 'x')},
+     {"error unknown command " + std::string(40, 'x') + "..."},
+     true},
+    {"GoWithoutLimit", {"go"}, {"error go takes depth N, movetime MS or infinite"}, true},
+    {"GoUnknownLimit", {"go nodes 5"}, {"error go takes depth N, movetime MS or infinite"}, true},
+    {"GoInfiniteWithAnAmount",
+     {"go infinite 5"},
+     {"error go takes depth N, movetime MS or infinite"},
+     true},
     {"GoDepthZero", {"go depth 0"}, {"error depth must be 1 to 95"}, true},
-    {"GoDepthNotANumber", {"go depth six"}, {"error go takes depth N or movetime MS"}, true},
+    {"GoDepthNotANumber",
+     {"go depth six"},
+     {"error go takes depth N, movetime MS or infinite"},
+     true},
     {"GoNegativeMovetime", {"go movetime -5"}, {"error movetime must be 1 to 86400000"}, true},
     // A refused position leaves the last good one in place.
     {"ErrorKeepsPosition",
@@ -185,7 +202,20 @@ const ProtocolCase CASES[] = {
      {"error board must hold one king, not 2", "bestmove f11-a11"},
      true},
     {"Quit", {"quit"}, {}, false},
+    // Searches that would run for hours or for ever end at once when asked, with a move.
+    {"StopEndsGoInfinite", {"go infinite", "stop"}, {MOVE}, true},
+    {"QuitEndsASearch", {"go depth 95", "quit"}, {MOVE}, false},
+    {"EndOfInputEndsASearch", {"go movetime 86400000"}, {MOVE}, true},
+    {"StopWithoutASearch", {"stop"}, {}, true},
+    // A line during a search ends it first, so the answers keep the order of the questions.
+    {"ALineDuringASearchEndsIt",
+     {"go depth 95", "position " + KING_NEAR_CORNER + " w", "go depth 3"},
+     {MOVE, "bestmove f11-a11"},
+     true},
 };
+
+// A search that ignores being ended never answers: the test gives up on it after this long.
+constexpr auto ANSWER_WAIT = std::chrono::seconds(2);
 
 class Protocol : public testing::TestWithParam<ProtocolCase> {};
 
@@ -195,9 +225,20 @@ TEST_P(Protocol, AnswersLineByLine) {
     init_session(*session);
     std::ostringstream out;
     bool goes_on = true;
-    for (const std::string &line : test.lines) {
-        goes_on = run_command(*session, line, out);
+    std::promise<void> answered;
+    std::thread engine([&]() {
+        for (size_t i = 0; i < test.lines.size() && goes_on; ++i) {
+            goes_on = run_command(*session, test.lines[i], out);
+        }
+        end_session(*session);
+        answered.set_value();
+    });
+    if (answered.get_future().wait_for(ANSWER_WAIT) != std::future_status::ready) {
+        // The search still runs on the session: nothing can end it, so neither can the test.
+        std::cerr << "no answer within " << ANSWER_WAIT.count() << " s\n";
+        std::_Exit(EXIT_FAILURE);
     }
+    engine.join();
     EXPECT_EQ(goes_on, test.goes_on);
     std::istringstream written(out.str());
     std::vector<std::string> answers;

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,40 @@ TEST(Evaluation, ACornerSealedForGoodIsWorseForWhiteThanOneGuarded) {
     EXPECT_LT(white_view(CORNER_SEALED), white_view(CORNER_GUARDED) - 100);
 }
 
+// Brown on three sides of the king is one piece from taking it; the same pieces elsewhere are
+// no threat at all.
+const Picture KING_FLANKED = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . c B c . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + + + . + + + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture KING_FREE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . B . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . c c c .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + + + . + + + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST(Evaluation, BrownBesideTheKingIsWorseForWhite) {
+    init_position_tables();
+    EXPECT_LT(white_view(KING_FLANKED), white_view(KING_FREE) - 100);
+}
+
 // The side to move has one move, back to a position the game has seen: white's king from f11
 // to f10, or brown's only piece from a6 to b6.
 const Picture KING_ONE_WAY = {
@@ -238,6 +275,78 @@ TEST_F(KnownAnswer, HardCountsGoingRoundAsWorseThanADraw) {
             }
         }
     }
+}
+
+// Easy's noise varies its replies to the same position, game after game.
+TEST_F(KnownAnswer, EasyVariesItsReplies) {
+    load_picture(START_POSITION);
+    Position position;
+    set_position(position, board, 0);
+    std::set<Move> replies;
+    for (int game = 0; game < 10; ++game) {
+        clear_searcher(*searcher_);
+        const Move move = search_best_move(*searcher_, position, {}, level_limits(LEVEL_EASY),
+                                           stop_, nullptr, nullptr);
+        ASSERT_TRUE(is_legal_move(position, move));
+        replies.insert(move);
+    }
+    EXPECT_GE(replies.size(), 3u);
+}
+
+void keep_time(const SearchReport &report, void *time_ms) {
+    *static_cast<int *>(time_ms) = report.time_ms;
+}
+
+// From the opening the sixth depth takes over ten times as long as the five before it, so a limit
+// four times theirs, as long as they take on this machine now, falls well inside it: a search
+// that finishes the depth it is in, rather than keeping to its time, answers late. The limit is
+// at least 300 ms, so that a busy machine's pauses stay within the bound.
+TEST_F(KnownAnswer, MovetimeIsKept) {
+    load_picture(START_POSITION);
+    Position position;
+    set_position(position, board, 0);
+    int five_depths_ms = 0;
+    search_best_move(*searcher_, position, {}, {5, 0, 0, 0, 0}, stop_, keep_time, &five_depths_ms);
+    const int movetime = std::max(4 * five_depths_ms, 300);
+    clear_searcher(*searcher_);
+    const auto start = std::chrono::steady_clock::now();
+    const Move move =
+        search_best_move(*searcher_, position, {}, {0, movetime, 0, 0, 0}, stop_, nullptr, nullptr);
+    const auto taken = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(is_legal_move(position, move));
+    EXPECT_LT(taken, std::chrono::milliseconds(movetime * 3 / 2)) << movetime << " ms given";
+}
+
+// So many moves and answers that a stop is seen before the first depth is done: the answer is
+// still a legal move, and no unfinished depth is reported.
+const Picture CROWDED = {
+    ". c . c c . . . . c .", //
+    ". . c + . c . + c . c", //
+    "c . . c . . c . . . .", //
+    ". . . . . . c + . . .", //
+    ". . . . c . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + . . . . . . c .", //
+    ". c c . . . . c . . .", //
+    ". . . . . . c . . . .", //
+    ". . . c . c B c + . +", //
+    ". . . . . . . . . . .", //
+};
+
+void count_report(const SearchReport &, void *count) {
+    ++*static_cast<int *>(count);
+}
+
+TEST_F(KnownAnswer, AStopInTheFirstDepthStillGivesALegalMove) {
+    load_picture(CROWDED);
+    Position position;
+    ASSERT_TRUE(set_position(position, board, 1));
+    stop_ = true;
+    int reports = 0;
+    const Move move =
+        search_best_move(*searcher_, position, {}, {1, 0, 0, 0, 0}, stop_, count_report, &reports);
+    EXPECT_EQ(reports, 0) << "the first depth finished before the stop was seen";
+    EXPECT_TRUE(is_legal_move(position, move));
 }
 
 // A stop raised before the search still yields a legal move, at once.

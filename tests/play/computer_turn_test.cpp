@@ -121,25 +121,75 @@ TEST_F(ComputerTurn, EndingTheGameInTheMiddleOfASearchOpensTheBoard) {
 }
 
 // A take-back or put-back while the computer thinks: the search stops, the turn is looked at
-// afresh, and a later search starts cleanly on the board as it now stands.
+// afresh, and a later search starts cleanly on the board as it now stands. The opening keeps
+// hard thinking for seconds; should it still have chosen and selected a piece, the jump clears
+// the selection, as the game's take-back does.
 TEST_F(ComputerTurn, AJumpWhileThinkingStopsTheSearchAndLooksAgain) {
-    start(KING_BY_THE_CORNER, 1, 1, LEVEL_HARD);
+    const auto jump = [](int brown) {
+        brown_to_move = brown;
+        piece_selected = 0;
+        restart_computer_turn();
+    };
+    start(START_POSITION, 1, 1, LEVEL_HARD);
     run_computer_turn();
     ASSERT_STREQ(turn_line, "brown is thinking");
 
-    brown_to_move = 0;
-    restart_computer_turn();
+    jump(0);
     set_text_line(turn_line, "white's turn");
     run_computer_turn();
     EXPECT_EQ(board_open_to_player(), 1);
     EXPECT_STREQ(turn_line, "white's turn");
     EXPECT_EQ(piece_selected, 0);
 
-    brown_to_move = 1;
-    restart_computer_turn();
+    jump(1);
     run_computer_turn();
     EXPECT_EQ(board_open_to_player(), 0);
     EXPECT_STREQ(turn_line, "brown is thinking");
+}
+
+// White, the computer, is far behind. Its king on f10, with brown on three sides and one way
+// out, is far worse off than on the edge, where it cannot be taken and moves freely; white's
+// pieces on c11 and i11 keep brown off the top edge, and the corners from the king.
+const Picture KING_IN_A_GAP = {
+    ". c + . . . . . + c .", //
+    ". . . . c B c . . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . . . .", //
+    ". c . . . . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". c . . . . . . . c .", //
+    ". . c . . . . . c . .", //
+    ". c . . c . c . . c .", //
+    ". . . c . . . c . . .", //
+    ". . . . . c . . . . .", //
+};
+
+// Easy looks one move ahead, so only the game's own history tells it that the king's way back
+// into the gap brings back the position the game started from: getting nowhere, which for the
+// side far behind beats every other move, the edge included.
+TEST_F(ComputerTurn, TheGamesEarlierPositionsCount) {
+    const int f10 = BOARD_SIDE + 5;
+    const int f11 = 5;
+    const int f1 = 10 * BOARD_SIDE + 5;
+    const int e1 = f1 - 1;
+    start(KING_IN_A_GAP, 1, 0, LEVEL_EASY);
+    run_computer_turn();
+    ASSERT_EQ(board_open_to_player(), 1);
+    for (int round = 0; round < 2; ++round) {
+        // Brown moves a piece to and fro, far away.
+        commit(round == 0 ? f1 : e1, round == 0 ? e1 : f1);
+        run_until_selected();
+        ASSERT_EQ(piece_selected, 1);
+        fake_now += COMPUTER_SELECTION_MICROSECONDS;
+        run_computer_turn();
+        run_slide();
+        ASSERT_EQ(brown_to_move, 1);
+        run_computer_turn();
+        if (round == 0) {
+            ASSERT_EQ(board[f11].piece, PIECE_KING) << "out of the gap onto the edge";
+        }
+    }
+    EXPECT_EQ(board[f10].piece, PIECE_KING);
 }
 
 } // namespace
