@@ -6,8 +6,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "display/key_presses.h"
 #include "play/input.h"
-#include "play/key_presses.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "read_log.h"
