@@ -98,7 +98,10 @@ static void start_next_game() {
     highlight_x = 0;
     highlight_y = 0;
     start_record(last.kind, last.white, last.brown);
-    restart_computer_turn();
+    // Against the computer: the same side and strength, nothing kept from the last game.
+    if (computer_side != COMPUTER_NONE) {
+        start_computer_game(computer_side, computer_level);
+    }
     burst_particles();
 }
 
