@@ -113,10 +113,14 @@ class PlayScreen(unittest.TestCase):
         self.assertLess(right, TEXT_CENTRE_X + 4 * length)
         self.assertGreater(right - left, 8 * length - 16)
 
+    def text_of(self, top, words):
+        """The pixels of `words` in the font on a line centred on the middle of the board."""
+        left = TEXT_CENTRE_X - 8 * len(words) // 2
+        return {(left + x, top + y) for x, y in harness.text_pixels(words)}
+
     def assert_text_reads(self, pixels, top, words):
         """The line shows `words` in the font, centred on the middle of the board."""
-        left = TEXT_CENTRE_X - 8 * len(words) // 2
-        expected = {(left + x, top + y) for x, y in harness.text_pixels(words)}
+        expected = self.text_of(top, words)
         missing, extra = len(expected - pixels), len(pixels - expected)
         self.assertFalse(
             missing or extra,
@@ -506,33 +510,40 @@ class PlayScreen(unittest.TestCase):
         self.click_until(square_centre(KING_SQUARE), lambda p: self.highlighted(p, KING_SQUARE),
                          "the king selected")
         self.click(square_centre(CORNER))
-        won = self.wait_until(self.banner_plate_shown, "the result banner")
+        # The screen is updated a band of rows at a time, so what is checked is waited for at once.
+        won = self.wait_until(
+            lambda p: self.banner_plate_shown(p) and self.shows_piece(p, self.king, CORNER)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "game over"),
+            "the result banner, the king in the corner and the turn line reading 'game over'",
+        )
         self.assert_banner_reads(won, "WHITE wins the game")
-        self.assert_text_reads(self.text(won, TURN_Y, TEXT_COLOUR), TURN_Y, "game over")
-        self.assertTrue(self.shows_piece(won, self.king, CORNER))
         with open(self.game.path("games/2026-12-17_10-00-00.txt"), encoding="ascii") as f:
             self.assertIn('[Result "1-0"]', f.read())
 
         # Taken back, the game goes on from before the winning move; put back, it is won again.
         self.game.screen.key("BackSpace")
-        picture = self.wait_until(lambda p: self.shows_piece(p, self.king, KING_SQUARE),
-                                  "the winning move taken back")
-        self.assertFalse(self.banner_plate_shown(picture))
-        self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "white's turn")
+        self.wait_until(
+            lambda p: self.shows_piece(p, self.king, KING_SQUARE) and not self.banner_plate_shown(p)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "white's turn"),
+            "the winning move taken back, the banner gone and white to move",
+        )
         self.game.screen.run("xdotool", "key", "ctrl+y")
         self.wait_until(self.banner_plate_shown, "the win put back")
 
         # Enter starts the next game between the same players, recorded once it has a move.
         self.game.screen.key("Return")
-        picture = self.wait_until(lambda p: self.shows_piece(p, self.king, 60), "a new game")
-        self.assertFalse(self.banner_plate_shown(picture))
-        self.assertTrue(self.shows_empty(picture, CORNER))
-        self.assert_text_reads(self.text(picture, TURN_Y, TEXT_COLOUR), TURN_Y, "white's turn")
+        self.wait_until(
+            lambda p: self.shows_piece(p, self.king, 60) and self.shows_empty(p, CORNER)
+            and not self.banner_plate_shown(p)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "white's turn"),
+            "a new game with white to move",
+        )
         self.assertEqual(self.records(), ["2026-12-17_10-00-00.txt"])
         self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
         self.move(70, 67, self.white)
         self.game.wait_for(lambda: len(self.records()) == 2, what="the new game's record")
-        with open(self.game.path("games/" + self.records()[1]), encoding="ascii") as f:
+        (new,) = set(self.records()) - {"2026-12-17_10-00-00.txt"}
+        with open(self.game.path("games/" + new), encoding="ascii") as f:
             record = f.read()
         self.assertIn('[Event "Stenvarda, two players"]', record)
         self.assertIn("1. e5-b5", record)
