@@ -140,8 +140,7 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     EXPECT_EQ(board[THRONE].piece, PIECE_KING);
     EXPECT_EQ(board[10].piece, PIECE_NONE);
     // A game left by ESC before its first move leaves no record of it.
-    EXPECT_FALSE(std::filesystem::exists(RECORDS_DIR) &&
-                 !std::filesystem::is_empty(RECORDS_DIR));
+    EXPECT_FALSE(std::filesystem::exists(RECORDS_DIR) && !std::filesystem::is_empty(RECORDS_DIR));
 
     // Input is polled ten times a second for as long as the play loop runs.
     const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};
