@@ -21,3 +21,6 @@ void draw_backdrop(BITMAP *bmp);
 void draw_about_page(BITMAP *bmp);
 void draw_controls_page(BITMAP *bmp);
 void draw_rules_page(BITMAP *bmp);
+
+// The plate of the banner shown over the board once a game is won.
+void draw_result_banner(BITMAP *bmp);

@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include "art.h"
+#include "palette.h"
 #include "shell/asset_table.h"
 
 namespace {
@@ -58,6 +59,13 @@ void draw_asset(int index, BITMAP *bmp) {
         break;
     case ASSET_WHITE_PIECE:
         draw_white_piece(bmp);
+        break;
+    case ASSET_RESULT_BANNER:
+        draw_result_banner(bmp);
+        break;
+    case ASSET_POINTER:
+        // Kept empty here; the pointer's own art is drawn on another branch.
+        clear_to_color(bmp, COLOUR_MASK);
         break;
     }
 }

@@ -59,10 +59,12 @@ static_assert(WOOD.dark_first > COLOUR_BURST_LAST && CHESTNUT.dark_first > COLOU
                   GOLD.dark_first > COLOUR_BURST_LAST && IVORY.dark_first > COLOUR_BURST_LAST,
               "dark shades stay out of the burst range");
 
-static_assert(COLOUR_LAST_MOVE > COLOUR_HIGHLIGHT_LAST &&
-                  COLOUR_LAST_MOVE >= CHESTNUT.light_first &&
-                  COLOUR_LAST_MOVE < CHESTNUT.light_first + CHESTNUT.light_size,
-              "the last move is marked in a dark chestnut, none of the outline's colours");
+static_assert(
+    COLOUR_LAST_MOVE > COLOUR_HIGHLIGHT_LAST &&
+        COLOUR_LAST_MOVE >= GOLD.light_first + GOLD.light_size * 3 / 4 &&
+        COLOUR_LAST_MOVE < GOLD.light_first + GOLD.light_size &&
+        COLOUR_LAST_MOVE_EDGE == COLOUR_BLACK,
+    "the last move is marked in bright gold edged in black, none of the outline's colours");
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "display.h"
+#include "key_presses.h"
 
 static long long steady_microseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -18,22 +19,18 @@ void begin_screen() {
     start_pace(pace_clock(), get_refresh_rate());
 }
 
-static bool switch_key_was_down = false;
-
-// On the key's press, not while it is held.
+// One tap a frame, each counted by the keyboard callback.
 static void switch_on_key() {
-    bool down = false;
+    if (!take_screen_switch_press()) {
+        return;
+    }
+    switch_screen();
+    // The key's release may come while no window of the game has the keyboard, and a key the
+    // library thinks held would take the next press.
     for (const int scancode : {KEY_F11, KEY_ENTER}) {
-        down = down || (key[scancode] != 0 && is_screen_switch_key(scancode, key_shifts));
+        key[scancode] = 0;
+        forget_key_down(scancode);
     }
-    if (down && !switch_key_was_down) {
-        switch_screen();
-        // The key's release may come while no window of the game has the keyboard, and a key
-        // the library thinks held would take the next press.
-        key[KEY_F11] = 0;
-        key[KEY_ENTER] = 0;
-    }
-    switch_key_was_down = down;
 }
 
 // Sleeps to the microsecond: the library's rest counts whole milliseconds, and every one it

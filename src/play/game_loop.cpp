@@ -8,8 +8,8 @@
 
 #include "computer_start.h"
 #include "computer_turn.h"
+#include "display/key_presses.h"
 #include "input.h"
-#include "key_presses.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -17,6 +17,7 @@
 #include "record/record_reader.h"
 #include "record_keys.h"
 #include "render.h"
+#include "result_banner.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "screen_layout.h"
@@ -84,8 +85,24 @@ static void begin_record(bool continues) {
         game_players.player_is_brown = std::strcmp(record_header.white, PLAYER_NAME) != 0;
         set_text_line(event_line, "game continued");
     } else {
-        report_save(start_record(game_players.record_kind, game_players.white, game_players.brown));
+        start_record(game_players.record_kind, game_players.white, game_players.brown);
     }
+}
+
+// The same kind of game again, with the same players, on a record of its own.
+static void start_next_game() {
+    const RecordHeader last = record_header;
+    reset_game_state();
+    piece_selected = 0;
+    selected_kind = SLIDE_NONE;
+    highlight_x = 0;
+    highlight_y = 0;
+    start_record(last.kind, last.white, last.brown);
+    // Against the computer: the same side and strength, nothing kept from the last game.
+    if (computer_side != COMPUTER_NONE) {
+        start_computer_game(computer_side, computer_level);
+    }
+    burst_particles();
 }
 
 // Everything that moves advances by one step.
@@ -105,17 +122,24 @@ static void run_play_loop() {
     begin_screen();
     while (quit_requested == 0 && close_requested.load() == 0) {
         const int steps = wait_for_frame();
-        click_pending = 0;
+        take_click();
         pointer_position(&cursor_x, &cursor_y);
-        // Before the turn line, which a take-back or put-back passes.
-        read_record_keys();
+        // Before the turn line, which a take-back, a put-back or a new game passes.
+        const bool enter = read_record_keys();
         if (act_on_record_keys() == 1) {
             restart_computer_turn();
         }
-        set_text_line(turn_line, brown_to_move == 1 ? "brown's turn" : "white's turn");
         if (poll_due == 1) {
             poll_input();
         }
+        if (quit_requested == 0 && result_banner_shown() &&
+            (enter || (click_pending == 1 && on_result_banner(click_x, click_y)))) {
+            start_next_game();
+            click_pending = 0;
+        }
+        set_text_line(turn_line, game_result != RESULT_NONE ? "game over"
+                                 : brown_to_move == 1       ? "brown's turn"
+                                                            : "white's turn");
         run_computer_turn();
         if (board_open_to_player() == 1) {
             handle_pending_click();

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "display/display.h"
-#include "key_presses.h"
+#include "display/key_presses.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -50,13 +50,14 @@ void poll_input() {
     if (key_acts(KEY_TAB)) {
         burst_particles();
     }
-    if (take_press() == 1) {
-        click_pending = 1;
-    }
     if (key_acts(KEY_F1)) {
         log_line("request for help, but not yet done. Heheheh");
     }
     poll_due = 0;
+}
+
+void take_click() {
+    click_pending = take_press();
 }
 
 // The library has already moved mouse_x, mouse_y to where the button went down. A press on the

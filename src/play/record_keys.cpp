@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "display/display.h"
 #include "takeback.h"
 
 // What the control keys type, Shift held or not.
@@ -23,10 +24,16 @@ int note_shifted_key(int code) {
     return shift && (code & CHARACTER_BITS) == CONTROL_Z ? KEY_Y << 8 | CONTROL_Y : code;
 }
 
-void read_record_keys() {
+bool read_record_keys() {
+    bool enter = false;
     while (keypressed()) {
-        queue_record_key(record_key_action(readkey()));
+        const int code = readkey();
+        const int scancode = code >> 8;
+        enter = enter || ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
+                          !is_screen_switch_key(scancode, key_shifts));
+        queue_record_key(record_key_action(code));
     }
+    return enter;
 }
 
 bool new_game_typed() {

@@ -12,7 +12,8 @@ int record_key_action(int code);
 int note_shifted_key(int code);
 
 // Play screen: queues every take-back or put-back typed since the last call; drops other keys.
-void read_record_keys();
+// True when Enter, not Alt+Enter, was among them.
+bool read_record_keys();
 
 // Start screen: true when N is among the keys typed since the last call; drops the others.
 bool new_game_typed();

@@ -5,6 +5,7 @@
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
+#include "play/result_banner.h"
 #include "play/screen_layout.h"
 #include "record/history.h"
 #include "rules/board.h"
@@ -37,19 +38,32 @@ static void draw_highlight() {
     rect(back_buffer, left, top, left + SQUARE_PIXELS, top + SQUARE_PIXELS, highlight_colour);
 }
 
-// Brackets in the corners of the square, clear of the pieces and of the selection's outline.
+// Thick brackets in the corners of the square, bright gold edged in black, so that they stand out
+// on light and dark wood alike; clear of the selection's one-pixel outline on the square's edge.
 static void mark_square(int square) {
     constexpr int INSET = 2;
-    constexpr int ARM = 6;
+    constexpr int ARM = 9;
+    constexpr int BRIGHT = 2;
     const int left = BOARD_LEFT + square_column(square) * SQUARE_PIXELS + INSET;
     const int top = BOARD_TOP + square_row(square) * SQUARE_PIXELS + INSET;
     const int right = left + SQUARE_PIXELS - 1 - 2 * INSET;
     const int bottom = top + SQUARE_PIXELS - 1 - 2 * INSET;
     for (const int x : {left, right}) {
-        const int toward = x == left ? ARM - 1 : 1 - ARM;
+        const int in_x = x == left ? 1 : -1;
         for (const int y : {top, bottom}) {
-            hline(back_buffer, x, y, x + toward, COLOUR_LAST_MOVE);
-            vline(back_buffer, x, y, y + (y == top ? ARM - 1 : 1 - ARM), COLOUR_LAST_MOVE);
+            const int in_y = y == top ? 1 : -1;
+            // The black edge first, one pixel wider all round; the gold over it.
+            for (int edge = -1; edge <= 0; ++edge) {
+                const int colour = edge < 0 ? COLOUR_LAST_MOVE_EDGE : COLOUR_LAST_MOVE;
+                const int width = BRIGHT - 2 * edge;
+                const int arm = ARM - edge;
+                const int x0 = x + edge * in_x;
+                const int y0 = y + edge * in_y;
+                rectfill(back_buffer, x0, y0, x0 + in_x * (arm - 1), y0 + in_y * (width - 1),
+                         colour);
+                rectfill(back_buffer, x0, y0, x0 + in_x * (width - 1), y0 + in_y * (arm - 1),
+                         colour);
+            }
         }
     }
 }
@@ -148,6 +162,9 @@ void render_frame() {
     draw_pieces();
     draw_trays();
     draw_text_lines();
+    if (result_banner_shown()) {
+        draw_result_banner();
+    }
     if (pace.frames_last_second != 0) {
         textprintf_right_ex(back_buffer, font, FPS_RIGHT, FPS_Y, DEFAULT_COLOUR, COLOUR_MASK,
                             "%d fps", pace.frames_last_second);

@@ -30,8 +30,9 @@ constexpr int COLOUR_MASK = 0;
 constexpr int COLOUR_NOTICE = 12;
 constexpr int COLOUR_HIGHLIGHT_FIRST = 20;
 constexpr int COLOUR_HIGHLIGHT_LAST = 24;
-// The last move's squares: a dark reddish wood, apart from the outline's colours.
-constexpr int COLOUR_LAST_MOVE = 104;
+// The last move's squares: bright gold edged in black, apart from the outline's colours.
+constexpr int COLOUR_LAST_MOVE = 174;
+constexpr int COLOUR_LAST_MOVE_EDGE = 251;
 constexpr int COLOUR_STREAM = 40;
 constexpr int COLOUR_EVENT = 45;
 constexpr int COLOUR_BURST_FIRST = 20;

@@ -36,7 +36,7 @@ static void copy_player(char *to, const char *from) {
     }
 }
 
-bool start_record(int kind, const char *white, const char *brown) {
+void start_record(int kind, const char *white, const char *brown) {
     new_history();
     record_header.kind = kind;
     copy_player(record_header.white, white);
@@ -51,7 +51,6 @@ bool start_record(int kind, const char *white, const char *brown) {
     name_stem = std::string(RECORDS_DIR) + "/" + stamp;
     record_name[0] = '\0';
     failing = false;
-    return save_record();
 }
 
 void resume_record(const RecordHeader &header, const char *name) {

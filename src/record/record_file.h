@@ -39,9 +39,9 @@ extern const char *const RECORD_EVENTS[2];
 // Result tags: a game not over, white won, brown won.
 extern const char *const RECORD_RESULTS[3];
 
-// A new game: the starting position, no moves, and its record started now, its file written at
-// once. False when the file could not be written.
-bool start_record(int kind, const char *white, const char *brown);
+// A new game: the starting position, no moves, and its record started now. Its file is written by
+// the first save, after the first move, so that a game left before it leaves no file.
+void start_record(int kind, const char *white, const char *brown);
 
 // Goes on writing a record read back, under its own name.
 void resume_record(const RecordHeader &header, const char *name);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/key_presses.h"
 #include "play/game_loop.h"
 #include "play/input.h"
-#include "play/key_presses.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
 #include "rules/log.h"

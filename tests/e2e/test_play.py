@@ -1,6 +1,7 @@
 """The play screen end to end: from the menu into a game, selecting, cancelling, an illegal
 and legal moves, a capture shown in the tray, a screenshot, and back to the menu; a capture taken
-back and put back, and a game continued after the game was killed."""
+back and put back, and a game continued after the game was killed; a won game's banner and the
+next game; clicks that act in the frame after them."""
 
 import os
 import struct
@@ -19,7 +20,7 @@ TEXT_CENTRE_X = 216
 TURN_Y, EVENT_Y, NOTICE_Y = 422, 422 + 2 * FONT_HEIGHT, 422 + 3 * FONT_HEIGHT
 TEXT_COLOUR, EVENT_COLOUR, NOTICE_COLOUR = 255, 45, 12
 HIGHLIGHT_COLOURS = range(20, 25)
-LAST_MOVE_COLOUR = 104
+LAST_MOVE_COLOUR = 174
 # The start screen's prompt is centred on y 438; a note on an unfinished game stands above it.
 PROMPT_Y = 438 - FONT_HEIGHT // 2
 UNFINISHED_Y = PROMPT_Y - 2 * FONT_HEIGHT
@@ -27,6 +28,27 @@ CURSOR_COLOUR, CURSOR_RADIUS = 250, 4
 BROWN_TRAY = (450, 70)
 # Single-pixel particles fly over the background; pieces, trays and text are drawn after them.
 PARTICLE_TOLERANCE = 24
+RESULT_BANNER = 24
+# The banner is centred on the board; the result, at twice the font's size, stands in its upper
+# part, the words on what comes next are the plate's own.
+BANNER_LEFT, BANNER_TOP = 216 - 320 // 2, 216 - 72 // 2
+RESULT_TOP = BANNER_TOP + 14
+# A game two players left with the king on a9 and the way to a11 open: white to move and win.
+KING_BY_THE_CORNER = """[Event "Stenvarda, two players"]
+[Date "2026.12.17"]
+[Time "10:00:00"]
+[White "player"]
+[Brown "player"]
+[Result "*"]
+
+1. f8-b8 f2-f3
+2. f7-f9 f3-f2
+3. f9-i9 f2-f3
+4. f6-f9 f3-f2
+5. f9-a9 f2-f3
+*
+"""
+KING_SQUARE, CORNER = 22, 0
 # A glide moves a piece a pixel per step of a clock of 250 steps a second.
 GLIDE_SECONDS_PER_SQUARE = 32 / 250
 # What a gliding piece may differ from its sprite by: a particle or two flying over it. A piece a
@@ -91,10 +113,14 @@ class PlayScreen(unittest.TestCase):
         self.assertLess(right, TEXT_CENTRE_X + 4 * length)
         self.assertGreater(right - left, 8 * length - 16)
 
+    def text_of(self, top, words):
+        """The pixels of `words` in the font on a line centred on the middle of the board."""
+        left = TEXT_CENTRE_X - 8 * len(words) // 2
+        return {(left + x, top + y) for x, y in harness.text_pixels(words)}
+
     def assert_text_reads(self, pixels, top, words):
         """The line shows `words` in the font, centred on the middle of the board."""
-        left = TEXT_CENTRE_X - 8 * len(words) // 2
-        expected = {(left + x, top + y) for x, y in harness.text_pixels(words)}
+        expected = self.text_of(top, words)
         missing, extra = len(expected - pixels), len(pixels - expected)
         self.assertFalse(
             missing or extra,
@@ -435,6 +461,124 @@ class PlayScreen(unittest.TestCase):
         # Brown plays on.
         self.click_until(square_centre(102), lambda p: self.highlighted(p, 102), "select 102")
         self.move(102, 101, self.brown)
+
+    # --- the end of a game ------------------------------------------------------------------
+
+    def banner_plate_shown(self, picture):
+        """The plate's lower part, where the words on what comes next stand, as drawn."""
+        plate = self.banner
+        return all(
+            plate.index(x, y) == 0
+            or picture.pixel(BANNER_LEFT + x, BANNER_TOP + y) == self.palette[plate.index(x, y)]
+            for y in range(40, plate.height)
+            for x in range(0, plate.width, 2)
+        )
+
+    def assert_banner_reads(self, picture, words):
+        """The result on the banner: the font's letters, each pixel a 2 x 2 block."""
+        left = 216 - 8 * len(words)
+        expected = {
+            (left + 2 * x + i, RESULT_TOP + 2 * y + j)
+            for x, y in harness.text_pixels(words)
+            for i in (0, 1)
+            for j in (0, 1)
+        }
+        colour = self.palette[TEXT_COLOUR]
+        shown = {
+            (x, y)
+            for y in range(RESULT_TOP, RESULT_TOP + 2 * FONT_HEIGHT)
+            for x in range(BANNER_LEFT, BANNER_LEFT + 320)
+            if picture.pixel(x, y) == colour
+        }
+        self.assertEqual(shown, expected, f"the banner does not read {words!r}")
+
+    def records(self):
+        return sorted(os.listdir(self.game.path("games")))
+
+    def test_a_won_game_shows_its_banner_and_enter_starts_the_next(self):
+        self.banner = harness.asset(RESULT_BANNER)
+        os.makedirs(self.game.path("games"))
+        with open(self.game.path("games/2026-12-17_10-00-00.txt"), "w", encoding="ascii") as f:
+            f.write(KING_BY_THE_CORNER)
+        self.wait_until(
+            lambda p: p.pixel(320, 240) == self.palette[self.backdrop.index(320, 240)],
+            "the title screen",
+        )
+        self.game.screen.key("Escape")
+        self.enter_game(unfinished=True)
+        self.wait_until(lambda p: self.shows_piece(p, self.king, KING_SQUARE), "the game continued")
+        self.click_until(square_centre(KING_SQUARE), lambda p: self.highlighted(p, KING_SQUARE),
+                         "the king selected")
+        self.click(square_centre(CORNER))
+        # The screen is updated a band of rows at a time, so what is checked is waited for at once.
+        won = self.wait_until(
+            lambda p: self.banner_plate_shown(p) and self.shows_piece(p, self.king, CORNER)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "game over"),
+            "the result banner, the king in the corner and the turn line reading 'game over'",
+        )
+        self.assert_banner_reads(won, "WHITE wins the game")
+        with open(self.game.path("games/2026-12-17_10-00-00.txt"), encoding="ascii") as f:
+            self.assertIn('[Result "1-0"]', f.read())
+
+        # Taken back, the game goes on from before the winning move; put back, it is won again.
+        self.game.screen.key("BackSpace")
+        self.wait_until(
+            lambda p: self.shows_piece(p, self.king, KING_SQUARE) and not self.banner_plate_shown(p)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "white's turn"),
+            "the winning move taken back, the banner gone and white to move",
+        )
+        self.game.screen.run("xdotool", "key", "ctrl+y")
+        self.wait_until(self.banner_plate_shown, "the win put back")
+
+        # Enter starts the next game between the same players, recorded once it has a move.
+        self.game.screen.key("Return")
+        self.wait_until(
+            lambda p: self.shows_piece(p, self.king, 60) and self.shows_empty(p, CORNER)
+            and not self.banner_plate_shown(p)
+            and self.text(p, TURN_Y, TEXT_COLOUR) == self.text_of(TURN_Y, "white's turn"),
+            "a new game with white to move",
+        )
+        self.assertEqual(self.records(), ["2026-12-17_10-00-00.txt"])
+        self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        self.move(70, 67, self.white)
+        self.game.wait_for(lambda: len(self.records()) == 2, what="the new game's record")
+        (new,) = set(self.records()) - {"2026-12-17_10-00-00.txt"}
+        with open(self.game.path("games/" + new), encoding="ascii") as f:
+            record = f.read()
+        self.assertIn('[Event "Stenvarda, two players"]', record)
+        self.assertIn("1. e5-b5", record)
+
+    def test_a_game_left_before_its_first_move_leaves_no_record(self):
+        self.start_from_title()
+        self.click_until(square_centre(70), lambda p: self.highlighted(p, 70), "select 70")
+        self.game.screen.key("Escape")
+        self.wait_until(self.shows_menu, "the menu")
+        self.assertFalse(os.path.exists(self.game.path("games"))
+                         and os.listdir(self.game.path("games")))
+
+    def test_a_click_shows_in_the_frame_after_it(self):
+        """The pointer moves and the button goes down at once; the dot is drawn from the pointer
+        in every frame, so the first picture with the dot at its new place shows the click's
+        effect too. A frame may fall between the pointer's move and the press, so one of the
+        clicks may show a frame late; a click that waits for a poll shows late in most."""
+        self.start_from_title()
+        cursor = self.palette[CURSOR_COLOUR]
+        left, top = square_origin(70)
+        spots = [(left + 10, top + 20), (left + 20, top + 10)]
+        late = 0
+        for round_ in range(6):
+            spot, other = spots[round_ % 2], spots[1 - round_ % 2]
+            selected = round_ % 2 == 0
+            self.game.screen.run("xdotool", "mousemove", *map(str, spot), "mousedown", "1",
+                                 "mouseup", "1")
+            first = self.wait_until(
+                lambda p: p.pixel(*spot) == cursor and p.pixel(*other) != cursor,
+                "the dot at the click",
+            )
+            late += self.highlighted(first, 70) != selected
+            self.wait_until(lambda p: self.highlighted(p, 70) == selected,
+                            "the click's effect", timeout=5.0)
+        self.assertLessEqual(late, 1, "clicks shown later than the frame after them")
 
     def test_a_click_of_any_length_selects_once(self):
         self.start_from_title()

@@ -1,6 +1,6 @@
 """The game on a 1920 x 1080 desktop: the picture at 2x on black, clicks on scaled squares and on
 the border, F12's picture, F11's window and back, the close button, and the window's name, class
-and icon."""
+and icon; every short tap of F11."""
 
 import os
 import subprocess
@@ -203,6 +203,20 @@ class ScaledScreen(unittest.TestCase):
         self.game.wait_for(lambda: self.geometry(window) == DESKTOP, 10.0, "full screen")
         self.wait_until(self.menu, "the menu in full screen again")
         self.assertEqual(self.settings(), "screen=full\n")
+
+    def test_every_short_f11_tap_switches(self):
+        self.game.start()
+        self.to_menu()
+        window = self.window()
+        # Full screen, then the window with the picture at its top-left corner.
+        screens = [(DESKTOP, {}), ((1280, 960), {"left": 0, "top": 0})]
+        for tap in range(1, 11):
+            # Down and up at once: a key looked at once a frame is never seen down.
+            self.game.screen.run("xdotool", "keydown", "F11", "keyup", "F11")
+            size, placement = screens[tap % 2]
+            self.game.wait_for(lambda: self.geometry(window) == size, 10.0,
+                               f"the switch of tap {tap}")
+            self.wait_until(self.menu, f"the menu after tap {tap}", **placement)
 
     def test_window_choice_is_remembered_and_arguments_override_it(self):
         os.makedirs(self.game.path("config/stenvarda"))

@@ -9,12 +9,11 @@
 
 using Point = std::pair<int, int>;
 
-// The clicks that successive polls hand to the selection rules, until a poll finds none.
+// The clicks that successive passes hand to the selection rules, until a pass finds none.
 inline std::vector<Point> clicks_polled() {
     std::vector<Point> clicks;
-    for (int poll = 0; poll <= PRESS_QUEUE_SIZE + 1; ++poll) {
-        click_pending = 0;
-        poll_input();
+    for (int pass = 0; pass <= PRESS_QUEUE_SIZE + 1; ++pass) {
+        take_click();
         if (click_pending == 0) {
             break;
         }

@@ -139,10 +139,8 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     EXPECT_STREQ(notice_line, "dumped screenshot");
     EXPECT_EQ(board[THRONE].piece, PIECE_KING);
     EXPECT_EQ(board[10].piece, PIECE_NONE);
-    // The new game's record is begun at once, before any move.
-    const std::filesystem::directory_iterator records(RECORDS_DIR);
-    ASSERT_NE(records, std::filesystem::directory_iterator());
-    EXPECT_EQ(std::next(records), std::filesystem::directory_iterator());
+    // A game left by ESC before its first move leaves no record of it.
+    EXPECT_FALSE(std::filesystem::exists(RECORDS_DIR) && !std::filesystem::is_empty(RECORDS_DIR));
 
     // Input is polled ten times a second for as long as the play loop runs.
     const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};

@@ -6,8 +6,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "display/key_presses.h"
 #include "play/input.h"
-#include "play/key_presses.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "read_log.h"
@@ -142,6 +142,47 @@ TEST_F(KeyPresses, EachKeyIsCountedOnItsOwn) {
     EXPECT_EQ(take_key_press(KEY_TAB), 0);
     EXPECT_EQ(take_key_press(KEY_ESC), 1);
     EXPECT_EQ(take_key_press(KEY_ESC), 0);
+}
+
+// Every tap of F11 or Alt+Enter switches once, even ten between two frames; plain Enter, a repeat
+// and Alt alone do not.
+TEST_F(KeyPresses, EveryScreenSwitchTapCountsOnce) {
+    while (take_screen_switch_press()) {
+    }
+    const struct {
+        const char *what;
+        int shifts;
+        int key;
+        int taps;
+        int switches;
+    } cases[] = {
+        {"F11", 0, KEY_F11, 10, 10},
+        {"Alt+Enter", KB_ALT_FLAG, KEY_ENTER, 10, 10},
+        {"Enter", 0, KEY_ENTER, 3, 0},
+        {"Alt", KB_ALT_FLAG, KEY_ALT, 3, 0},
+    };
+    for (const auto &c : cases) {
+        key_shifts = c.shifts;
+        for (int t = 0; t < c.taps; ++t) {
+            press(c.key);
+            note_key_event(c.key); // the keyboard's repeat
+            release(c.key);
+        }
+        int switches = 0;
+        while (take_screen_switch_press()) {
+            ++switches;
+        }
+        EXPECT_EQ(switches, c.switches) << c.what;
+    }
+    key_shifts = 0;
+
+    // A release lost while the screen switched is no reason to lose the next tap.
+    press(KEY_F11);
+    EXPECT_TRUE(take_screen_switch_press());
+    forget_key_down(KEY_F11);
+    tap(KEY_F11);
+    EXPECT_TRUE(take_screen_switch_press());
+    EXPECT_FALSE(take_screen_switch_press());
 }
 
 } // namespace

@@ -63,12 +63,10 @@ TEST_F(Presses, TwoPressesBetweenPollsAreTwoClicksAtSuccessivePollsInOrder) {
     press_at(70, 80);
     release();
 
-    click_pending = 0;
-    poll_input();
+    take_click();
     EXPECT_EQ(click_pending, 1);
     EXPECT_EQ(Point(click_x, click_y), Point(50, 60));
-    click_pending = 0;
-    poll_input();
+    take_click();
     EXPECT_EQ(click_pending, 1);
     EXPECT_EQ(Point(click_x, click_y), Point(70, 80));
     EXPECT_EQ(clicks_polled(), std::vector<Point>{});

@@ -34,7 +34,7 @@ class TakeBack : public testing::Test {
         forget_record_keys();
         reset_play_state();
         set_text_line(notice_line, "");
-        ASSERT_TRUE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
+        start_record(RECORD_TWO_PLAYERS, "player", "player");
     }
 
     void TearDown() override { game_players = TWO_PLAYER_GAME; }

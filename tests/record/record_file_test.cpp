@@ -73,7 +73,7 @@ std::vector<std::string> move_texts() {
 
 TEST(RecordFile, HoldsTheTagsThenNumberedMoves) {
     TempWorkDir work_dir;
-    ASSERT_TRUE(start_record(RECORD_COMPUTER, "player", "computer, strength 2"));
+    start_record(RECORD_COMPUTER, "player", "computer, strength 2");
     move(48, 26); // white e7-e9
     move(3, 14);  // brown d11-d10
     move(50, 28); // white g7-g9
@@ -105,7 +105,7 @@ TEST(RecordFile, RandomGamesReadBackAsTheyWerePlayed) {
     for (int game = 0; game < 30; ++game) {
         SCOPED_TRACE(testing::Message() << "game " << game);
         const int kind = game % 2 == 0 ? RECORD_TWO_PLAYERS : RECORD_COMPUTER;
-        ASSERT_TRUE(start_record(kind, "player", "player"));
+        start_record(kind, "player", "player");
         const int plies = 10 + static_cast<int>(random() % 300);
         while (history_length < plies && play_random_move(random)) {
         }
@@ -137,11 +137,13 @@ TEST(RecordFile, RandomGamesReadBackAsTheyWerePlayed) {
 
 TEST(RecordFile, GamesStartedInTheSameSecondKeepTheirOwnFiles) {
     TempWorkDir work_dir;
-    ASSERT_TRUE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
-    const std::string first = record_name;
+    start_record(RECORD_TWO_PLAYERS, "player", "player");
     move(48, 26);
     ASSERT_TRUE(save_record());
-    ASSERT_TRUE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
+    const std::string first = record_name;
+    start_record(RECORD_TWO_PLAYERS, "player", "player");
+    move(48, 26);
+    ASSERT_TRUE(save_record());
     EXPECT_NE(record_name, first);
     EXPECT_EQ(files_in(RECORDS_DIR).size(), 2u);
     new_history();
@@ -152,10 +154,12 @@ TEST(RecordFile, GamesStartedInTheSameSecondKeepTheirOwnFiles) {
 // A part file left by a crash is replaced, and a link in its place is not written through.
 TEST(RecordFile, APartFileInTheWayIsReplacedNotFollowed) {
     TempWorkDir work_dir;
-    ASSERT_TRUE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
+    start_record(RECORD_TWO_PLAYERS, "player", "player");
+    move(48, 26);
+    ASSERT_TRUE(save_record());
     std::ofstream("victim") << "keep";
     fs::create_symlink("../victim", std::string(record_name) + ".part");
-    move(48, 26);
+    move(3, 14);
     ASSERT_TRUE(save_record());
     EXPECT_EQ(read_file("victim"), "keep");
     EXPECT_EQ(read_file(record_name), record_text());
@@ -175,10 +179,12 @@ std::vector<std::string> not_saved_lines() {
 TEST(RecordFile, GamesAFileIsToldOnceAndPlayGoesOn) {
     TempWorkDir work_dir;
     std::ofstream(RECORDS_DIR) << "not a directory";
-    EXPECT_FALSE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
+    start_record(RECORD_TWO_PLAYERS, "player", "player");
     move(48, 26);
     EXPECT_FALSE(save_record());
-    EXPECT_EQ(history_length, 1);
+    move(3, 14);
+    EXPECT_FALSE(save_record());
+    EXPECT_EQ(history_length, 2);
     const std::vector<std::string> lines = not_saved_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(std::strerror(ENOTDIR)), std::string::npos) << lines[0];
@@ -197,8 +203,9 @@ TEST(RecordFile, AReadOnlyDirectoryIsNoSave) {
         if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
             _exit(2);
         }
-        const bool saved = start_record(RECORD_TWO_PLAYERS, "player", "player");
-        _exit(saved ? 1 : 0);
+        start_record(RECORD_TWO_PLAYERS, "player", "player");
+        move(48, 26);
+        _exit(save_record() ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -245,7 +252,7 @@ TEST(RecordFile, AFullDiskKeepsTheLastWholeRecord) {
     if (!games.mounted_) {
         GTEST_SKIP() << "mounting a 64 kB file system is not allowed here: " << games.why_not_;
     }
-    ASSERT_TRUE(start_record(RECORD_TWO_PLAYERS, "player", "player"));
+    start_record(RECORD_TWO_PLAYERS, "player", "player");
     move(48, 26);
     ASSERT_TRUE(save_record());
     move(3, 14);

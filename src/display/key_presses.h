@@ -13,3 +13,11 @@ int take_key_press(int scancode);
 
 // Main thread: drops every key press counted so far.
 void forget_key_presses();
+
+// Main thread: true for each press of F11 or Alt+Enter not taken yet, one at a time, so that every
+// tap switches the screen once, however short.
+bool take_screen_switch_press();
+
+// Main thread: the key counts as up, as its release may never reach the game (a switch of the
+// screen takes the keyboard away while it is down); its next press counts again.
+void forget_key_down(int scancode);
