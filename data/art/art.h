@@ -21,3 +21,6 @@ void draw_backdrop(BITMAP *bmp);
 void draw_about_page(BITMAP *bmp);
 void draw_controls_page(BITMAP *bmp);
 void draw_rules_page(BITMAP *bmp);
+
+// The mouse pointer, its tip at the top-left pixel; index 0 is clear.
+void draw_pointer(BITMAP *bmp);

@@ -59,6 +59,9 @@ void draw_asset(int index, BITMAP *bmp) {
     case ASSET_WHITE_PIECE:
         draw_white_piece(bmp);
         break;
+    case ASSET_POINTER:
+        draw_pointer(bmp);
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "input.h"
 #include "play_state.h"
 #include "presses.h"
+#include "render.h"
 #include "rules/board.h"
 #include "screen_layout.h"
 #include "shell/computer_choice.h"
@@ -73,7 +74,8 @@ static void draw_choice_screen(const ComputerChoice &choice) {
     }
     textout_ex(back_buffer, font, PROMPT, TEXT_CENTRE_X - text_length(font, PROMPT) / 2,
                START_PROMPT_Y - text_height(font) / 2, COLOUR_FONT, COLOUR_MASK);
-    circlefill(back_buffer, mouse_x, mouse_y, CURSOR_RADIUS, COLOUR_CURSOR);
+    pointer_position(&cursor_x, &cursor_y);
+    draw_cursor();
     release_bitmap(back_buffer);
     present_picture(back_buffer);
 }

@@ -28,11 +28,3 @@ void read_record_keys() {
         queue_record_key(record_key_action(readkey()));
     }
 }
-
-bool new_game_typed() {
-    bool typed = false;
-    while (keypressed()) {
-        typed = readkey() >> 8 == KEY_N || typed;
-    }
-    return typed;
-}

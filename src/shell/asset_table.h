@@ -37,8 +37,9 @@ constexpr int ASSET_PLAY_BUTTON = 19;
 constexpr int ASSET_WHITE_PIECE = 20;
 constexpr int ASSET_COMPUTER_BUTTON_LIT = 21;
 constexpr int ASSET_COMPUTER_BUTTON = 22;
+constexpr int ASSET_POINTER = 23;
 
-constexpr int ASSET_COUNT = 23;
+constexpr int ASSET_COUNT = 24;
 
 // Overlays are drawn as 540 x 410 boxes at (40, 100) on a page.
 constexpr int OVERLAY_WIDTH = 540;
@@ -68,4 +69,5 @@ constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
     {ASSET_KIND_BITMAP, 32, 32},                        // 20 white piece
     {ASSET_KIND_BITMAP, 146, 29},                       // 21 computer, lit
     {ASSET_KIND_BITMAP, 146, 29},                       // 22 computer
+    {ASSET_KIND_BITMAP, 11, 18},                        // 23 pointer
 };
