@@ -205,12 +205,16 @@ class MainMenu(unittest.TestCase):
                 self.wait_for_menu()
         self.assertIsNone(self.game.process.poll())
 
-    def test_escape_that_ends_a_page_also_ends_the_menu(self):
+    def test_escape_on_a_page_goes_back_to_the_menu_and_no_further(self):
         self.enter_menu()
-        self.press(centre(CONTROLS))
-        self.wait_for_page(2)
-        self.game.screen.key("Escape")
-        self.leave_by_farewell(lambda: self.game.screen.key("space"))
+        # Tapped, and held past the keyboard's repeat.
+        for hold in (0.13, 1.5):
+            with self.subTest(hold=hold):
+                self.press(centre(CONTROLS))
+                self.wait_for_page(2)
+                self.game.screen.key("Escape", hold=hold)
+                self.wait_for_menu()
+                self.assert_menu_stays()
 
     def test_play_button_runs_a_game_and_held_escape_returns_to_the_menu(self):
         # Held on the title screen, ESC does not close the menu either.
