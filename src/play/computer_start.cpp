@@ -137,6 +137,8 @@ int choose_computer_game() {
     // The press and the keys that left the menu belong to it.
     forget_presses();
     clear_keybuf();
+    // Alt+Enter switches the screen and starts nothing.
+    keyboard_callback = drop_screen_switch_key;
     begin_screen();
     int outcome = GOING_ON;
     while (outcome == GOING_ON && close_requested.load() == 0) {
@@ -149,6 +151,7 @@ int choose_computer_game() {
         }
         draw_choice_screen(choice);
     }
+    keyboard_callback = nullptr;
     // Neither the menu nor the game may see the keys that ended this screen.
     wait_for_esc_release();
     clear_keybuf();

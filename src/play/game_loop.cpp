@@ -93,6 +93,8 @@ static int start_screen_answer(bool unfinished, unsigned presses_before) {
 static int show_start_screen(bool unfinished) {
     // Keys typed in the menu are no answer to the start screen.
     clear_keybuf();
+    // Alt+Enter switches the screen and starts nothing.
+    keyboard_callback = drop_screen_switch_key;
     const unsigned presses_before = button_presses.load();
     begin_screen();
     int answer = START_WAITING;
@@ -109,6 +111,7 @@ static int show_start_screen(bool unfinished) {
         release_bitmap(back_buffer);
         present_picture(back_buffer);
     }
+    keyboard_callback = nullptr;
     if (answer == START_LEFT) {
         // The menu must not see ESC, nor its repeats while it is held.
         wait_for_esc_release();

@@ -258,6 +258,13 @@ class Screens(unittest.TestCase):
         self.to_menu()
         self.click(PLAY_BUTTON)
         self.wait_until(self.start_screen, "the start screen")
+        # Alt+Enter only switches the screen: to a window at the desktop's corner and back.
+        for placement, what in (((0, 0), "a window"), ((LEFT, TOP), "full screen")):
+            self.game.screen.run("xdotool", "keydown", "alt", "keydown", "Return", "sleep", "0.15",
+                                 "keyup", "Return", "keyup", "alt")
+            self.game.wait_for(lambda: self.start_screen(Scaled(self.game.screen.capture(),
+                                                                FACTOR, *placement)),
+                               10.0, f"the start screen in {what}")
         self.game.screen.key("Return")
         picture = self.wait_until(self.play_screen, "a new game")
         self.assertTrue(self.shows(picture, self.white, *square_origin(48)), "the opening")
