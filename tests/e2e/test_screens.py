@@ -129,9 +129,11 @@ class Screens(unittest.TestCase):
         self.game.screen.move(LEFT + FACTOR * x + 1, TOP + FACTOR * y + 1)
 
     def click(self, point):
-        """A click on the picture's pixel `point`, then the pointer parked on the border."""
+        """A quick click on the picture's pixel `point`, then the pointer parked on the border.
+        A button still held as the two-player start screen comes would start the game at once,
+        and on a loaded machine a longer hold can last that long."""
         x, y = point
-        self.game.screen.click(LEFT + FACTOR * x + 1, TOP + FACTOR * y + 1)
+        self.game.screen.click(LEFT + FACTOR * x + 1, TOP + FACTOR * y + 1, hold=0)
         self.game.screen.move(10, 10)
 
     def records(self):
