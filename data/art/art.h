@@ -24,3 +24,5 @@ void draw_rules_page(BITMAP *bmp);
 
 // The plate of the banner shown over the board once a game is won.
 void draw_result_banner(BITMAP *bmp);
+// The mouse pointer, its tip at the top-left pixel; index 0 is clear.
+void draw_pointer(BITMAP *bmp);

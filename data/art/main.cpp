@@ -64,8 +64,7 @@ void draw_asset(int index, BITMAP *bmp) {
         draw_result_banner(bmp);
         break;
     case ASSET_POINTER:
-        // Kept empty here; the pointer's own art is drawn on another branch.
-        clear_to_color(bmp, COLOUR_MASK);
+        draw_pointer(bmp);
         break;
     }
 }

@@ -113,6 +113,9 @@ void switch_screen();
 ScreenChoice current_screen_choice();
 // F11 and Alt+Enter switch between full screen and a window.
 bool is_screen_switch_key(int scancode, int shifts);
+// A keyboard_callback for a screen that reads its keys from the buffer: a key that switches the
+// screen is dropped as it goes down, while Alt is surely still held.
+int drop_screen_switch_key(int code);
 // Called on each switch made with the keys, to remember the choice.
 extern void (*on_screen_switched)(bool full_screen);
 // Names the window, gives it the game's icon and lets its close button set close_requested;

@@ -168,3 +168,8 @@ void switch_screen() {
 bool is_screen_switch_key(int scancode, int shifts) {
     return scancode == KEY_F11 || (scancode == KEY_ENTER && (shifts & KB_ALT_FLAG) != 0);
 }
+
+// Runs on the library's input thread and reads only the library's own shift state.
+int drop_screen_switch_key(int code) {
+    return is_screen_switch_key(code >> 8, key_shifts) ? 0 : code;
+}

@@ -8,6 +8,7 @@
 #include "input.h"
 #include "play_state.h"
 #include "presses.h"
+#include "render.h"
 #include "rules/board.h"
 #include "screen_layout.h"
 #include "shell/computer_choice.h"
@@ -73,7 +74,8 @@ static void draw_choice_screen(const ComputerChoice &choice) {
     }
     textout_ex(back_buffer, font, PROMPT, TEXT_CENTRE_X - text_length(font, PROMPT) / 2,
                START_PROMPT_Y - text_height(font) / 2, COLOUR_FONT, COLOUR_MASK);
-    circlefill(back_buffer, mouse_x, mouse_y, CURSOR_RADIUS, COLOUR_CURSOR);
+    pointer_position(&cursor_x, &cursor_y);
+    draw_cursor();
     release_bitmap(back_buffer);
     present_picture(back_buffer);
 }
@@ -135,6 +137,8 @@ int choose_computer_game() {
     // The press and the keys that left the menu belong to it.
     forget_presses();
     clear_keybuf();
+    // Alt+Enter switches the screen and starts nothing.
+    keyboard_callback = drop_screen_switch_key;
     begin_screen();
     int outcome = GOING_ON;
     while (outcome == GOING_ON && close_requested.load() == 0) {
@@ -147,6 +151,7 @@ int choose_computer_game() {
         }
         draw_choice_screen(choice);
     }
+    keyboard_callback = nullptr;
     // Neither the menu nor the game may see the keys that ended this screen.
     wait_for_esc_release();
     clear_keybuf();

@@ -50,16 +50,56 @@ static void draw_centred(const char *text, int y) {
                y - text_height(font) / 2, -1, COLOUR_MASK);
 }
 
-// A button already down ends the screen before anything is drawn; a press however short ends it.
-// With an unfinished game a press continues it and N starts a new one; true when it continues.
-static bool show_start_screen(bool unfinished) {
+// What the start screen ended with.
+static constexpr int START_NEW = 0;
+static constexpr int START_CONTINUE = 1;
+static constexpr int START_LEFT = 2;
+static constexpr int START_WAITING = 3;
+
+// Enter answers as a press does, N starts a new game instead of the one offered, ESC goes back.
+static int start_key_typed(bool unfinished) {
+    while (keypressed()) {
+        int scancode = 0;
+        ureadkey(&scancode);
+        switch (scancode) {
+        case KEY_ENTER:
+        case KEY_ENTER_PAD:
+            return unfinished ? START_CONTINUE : START_NEW;
+        case KEY_N:
+            if (unfinished) {
+                return START_NEW;
+            }
+            break;
+        case KEY_ESC:
+            return START_LEFT;
+        default:
+            break;
+        }
+    }
+    return START_WAITING;
+}
+
+// A button already down ends the screen before anything is drawn; a press however short ends it,
+// and with an unfinished game continues it. A close request leaves as ESC does.
+static int start_screen_answer(bool unfinished, unsigned presses_before) {
+    if (close_requested.load() != 0) {
+        return START_LEFT;
+    }
+    if (button_down_on_picture() || button_presses.load() != presses_before) {
+        return unfinished ? START_CONTINUE : START_NEW;
+    }
+    return start_key_typed(unfinished);
+}
+
+static int show_start_screen(bool unfinished) {
     // Keys typed in the menu are no answer to the start screen.
     clear_keybuf();
+    // Alt+Enter switches the screen and starts nothing.
+    keyboard_callback = drop_screen_switch_key;
     const unsigned presses_before = button_presses.load();
     begin_screen();
-    bool new_game = false;
-    while (!button_down_on_picture() && button_presses.load() == presses_before &&
-           close_requested.load() == 0 && !new_game) {
+    int answer = START_WAITING;
+    while ((answer = start_screen_answer(unfinished, presses_before)) == START_WAITING) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -67,11 +107,18 @@ static bool show_start_screen(bool unfinished) {
             draw_centred(UNFINISHED_NOTE, START_PROMPT_Y - 2 * text_height(font));
         }
         draw_centred(unfinished ? CONTINUE_PROMPT : START_PROMPT, START_PROMPT_Y);
+        pointer_position(&cursor_x, &cursor_y);
+        draw_cursor();
         release_bitmap(back_buffer);
         present_picture(back_buffer);
-        new_game = unfinished && new_game_typed();
     }
-    return unfinished && !new_game;
+    keyboard_callback = nullptr;
+    if (answer == START_LEFT) {
+        // The menu must not see ESC, nor its repeats while it is held.
+        wait_for_esc_release();
+        clear_keybuf();
+    }
+    return answer;
 }
 
 // A program closed on the start screen played no game and leaves no record of one.
@@ -199,7 +246,11 @@ static void run_game() {
 
 void play_game() {
     prepare_game(TWO_PLAYER_GAME);
-    begin_record(show_start_screen(find_unfinished(RECORD_TWO_PLAYERS)));
+    const int answer = show_start_screen(find_unfinished(RECORD_TWO_PLAYERS));
+    if (answer == START_LEFT) {
+        return;
+    }
+    begin_record(answer == START_CONTINUE);
     run_game();
 }
 
@@ -224,7 +275,11 @@ static int recorded_level() {
 // An unfinished game is offered first; N goes on to the choice of side and strength.
 void play_computer_game() {
     prepare_game(computer_players(0, LEVEL_NORMAL));
-    if (find_unfinished(RECORD_COMPUTER) && show_start_screen(true)) {
+    const int answer = find_unfinished(RECORD_COMPUTER) ? show_start_screen(true) : START_NEW;
+    if (answer == START_LEFT) {
+        return;
+    }
+    if (answer == START_CONTINUE) {
         begin_record(true);
         start_computer_game(game_players.player_is_brown ? 0 : 1, recorded_level());
         run_game();

@@ -7,11 +7,13 @@
 extern BITMAP *back_buffer;
 extern BITMAP *background;
 
-// Runs one two-player game, from the start screen until ESC. When such a game was left
-// unfinished, the start screen offers to continue it. Every move is written to the record.
+// Runs one two-player game, from the start screen until ESC; ESC on the start screen goes back at
+// once, and Enter starts as a click does. When such a game was left unfinished, the start screen
+// offers to continue it. Every move is written to the record.
 void play_game();
 // Runs one game against the computer, from its start screen until ESC; ESC on the start screen
-// goes back at once. An unfinished game against the computer is offered first.
+// goes back at once. An unfinished game against the computer is offered first, on a screen that
+// answers as the two-player start screen does.
 void play_computer_game();
 
 // The poll timer's callback; it touches only poll_due.

@@ -35,11 +35,3 @@ bool read_record_keys() {
     }
     return enter;
 }
-
-bool new_game_typed() {
-    bool typed = false;
-    while (keypressed()) {
-        typed = readkey() >> 8 == KEY_N || typed;
-    }
-    return typed;
-}

@@ -1,7 +1,7 @@
 #pragma once
 
-// The take-back keys and the start screen's N come from the library's keyboard buffer, where a tap
-// waits however short it was. readkey gives the scancode in the high byte, the character below.
+// The take-back keys come from the library's keyboard buffer, where a tap waits however short it
+// was. readkey gives the scancode in the high byte, the character below.
 
 // The action a key read from the buffer asks for: Backspace or Ctrl+Z take back, Ctrl+Y puts
 // back. Ctrl+Shift+Z enters the buffer as Ctrl+Y.
@@ -14,6 +14,3 @@ int note_shifted_key(int code);
 // Play screen: queues every take-back or put-back typed since the last call; drops other keys.
 // True when Enter, not Alt+Enter, was among them.
 bool read_record_keys();
-
-// Start screen: true when N is among the keys typed since the last call; drops the others.
-bool new_game_typed();

@@ -149,6 +149,10 @@ static void draw_text_lines() {
     }
 }
 
+void draw_cursor() {
+    circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, COLOUR_CURSOR);
+}
+
 void render_frame() {
     acquire_bitmap(back_buffer);
     blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -169,7 +173,7 @@ void render_frame() {
         textprintf_right_ex(back_buffer, font, FPS_RIGHT, FPS_Y, DEFAULT_COLOUR, COLOUR_MASK,
                             "%d fps", pace.frames_last_second);
     }
-    circlefill(back_buffer, cursor_x, cursor_y, CURSOR_RADIUS, COLOUR_CURSOR);
+    draw_cursor();
     release_bitmap(back_buffer);
     present_picture(back_buffer);
 }

@@ -70,6 +70,6 @@ constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
     {ASSET_KIND_BITMAP, 32, 32},                        // 20 white piece
     {ASSET_KIND_BITMAP, 146, 29},                       // 21 computer, lit
     {ASSET_KIND_BITMAP, 146, 29},                       // 22 computer
-    {ASSET_KIND_BITMAP, 11, 18},                        // 23 mouse pointer
+    {ASSET_KIND_BITMAP, 11, 18},                        // 23 pointer
     {ASSET_KIND_BITMAP, 320, 72},                       // 24 result banner
 };

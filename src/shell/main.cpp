@@ -16,6 +16,7 @@
 #include "shell/assets.h"
 #include "shell/menu.h"
 #include "shell/pages.h"
+#include "shell/pointer_arrow.h"
 #include "shell/run_lock.h"
 #include "shell/settings.h"
 #include "window_icon.h"
@@ -128,7 +129,7 @@ static void show_title_screen() {
     begin_screen();
     while (!title_answered(presses_before) && close_requested.load() == 0) {
         wait_for_frame();
-        present_picture(asset_bitmap(ASSET_BACKDROP));
+        present_with_arrow(asset_bitmap(ASSET_BACKDROP));
     }
     // Keys typed on the title screen must not reach the menu, nor the repeats of a held ESC.
     wait_for_esc_release();
@@ -142,6 +143,7 @@ static void shut_down() {
         destroy_bitmap(back_buffer);
     }
     destroy_pages();
+    destroy_arrow_frame();
     unload_datafile(assets);
     allegro_exit();
 }

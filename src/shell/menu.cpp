@@ -10,6 +10,7 @@
 #include "play/game_loop.h"
 #include "play/play_state.h"
 #include "play/presses.h"
+#include "pointer_arrow.h"
 #include "rules/log.h"
 
 int palautusarvo = 0;
@@ -74,9 +75,8 @@ int image_button_proc(int msg, DIALOG *d, int) {
     }
 }
 
-// The dialog manager draws into `picture`; each frame shows it with the pointer on top in `frame`.
+// The dialog manager draws into `picture`; each frame shows it with the arrow on top.
 static BITMAP *picture = nullptr;
-static BITMAP *frame = nullptr;
 
 static BITMAP *create_picture() {
     BITMAP *bitmap = create_bitmap(DISPLAY_WIDTH, DISPLAY_HEIGHT);
@@ -87,18 +87,9 @@ static BITMAP *create_picture() {
     return bitmap;
 }
 
-static void present_with_pointer() {
-    blit(picture, frame, 0, 0, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
-    int x = 0;
-    int y = 0;
-    pointer_position(&x, &y);
-    draw_sprite(frame, mouse_sprite, x - mouse_x_focus, y - mouse_y_focus);
-    present_picture(frame);
-}
-
 // The dialog manager puts the library's pointer on its picture before the dialog starts; the
 // library cannot keep it there while the dialog draws into a bitmap off the screen, so it comes off
-// before anything is drawn, and every frame draws it anew.
+// before anything is drawn, and every frame draws the game's arrow instead.
 int pace_proc(int msg, DIALOG *, int) {
     switch (msg) {
     case MSG_START:
@@ -109,7 +100,7 @@ int pace_proc(int msg, DIALOG *, int) {
         begin_screen();
         return D_O_K;
     case MSG_IDLE:
-        present_with_pointer();
+        present_with_arrow(picture);
         wait_for_frame();
         press_waiting = take_press();
         return close_requested.load() == 0 ? D_O_K : D_CLOSE;
@@ -142,7 +133,6 @@ static void start_game(void (*game)()) {
 
 void run_main_menu() {
     picture = create_picture();
-    frame = create_picture();
     gui_set_screen(picture);
     reset_menu_images();
     do {
@@ -176,8 +166,6 @@ void run_main_menu() {
     } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED &&
              close_requested.load() == 0);
     gui_set_screen(nullptr);
-    destroy_bitmap(frame);
     destroy_bitmap(picture);
-    frame = nullptr;
     picture = nullptr;
 }

@@ -4,8 +4,10 @@
 #include "assets.h"
 #include "display/display.h"
 #include "fatal.h"
+#include "play/input.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
+#include "pointer_arrow.h"
 
 BITMAP *info_page_1 = nullptr;
 BITMAP *info_page_2 = nullptr;
@@ -65,9 +67,10 @@ void start_page_wait() {
     presses_before = button_presses.load();
 }
 
-// A key is read to learn which it is, and a new one put back. The library adds keys at the back,
-// but the page reads them as they come, so only a key typed within the same pass can overtake it.
-// The keys that switch the screen leave the page where it is.
+// A key is read to learn which it is, and a new one other than ESC put back: ESC only goes back
+// from the page, not on out of the menu. The library adds keys at the back, but the page reads them
+// as they come, so only a key typed within the same pass can overtake it. The keys that switch the
+// screen leave the page where it is.
 static bool new_key_waiting() {
     while (keypressed()) {
         int scancode = 0;
@@ -76,7 +79,9 @@ static bool new_key_waiting() {
             continue;
         }
         if (scancode < 0 || scancode >= KEY_MAX || !held_keys[scancode]) {
-            simulate_ukeypress(character, scancode);
+            if (scancode != KEY_ESC) {
+                simulate_ukeypress(character, scancode);
+            }
             return true;
         }
     }
@@ -101,7 +106,12 @@ void show_page(BITMAP *page) {
     begin_screen();
     while (page_answered() == 0 && close_requested.load() == 0) {
         wait_for_frame();
-        present_picture(page);
+        present_with_arrow(page);
+    }
+    // The repeats of an ESC held on would reach the menu and close it.
+    if (key[KEY_ESC]) {
+        wait_for_esc_release();
+        clear_keybuf();
     }
     rest(SCREEN_PAUSE_MS);
 }

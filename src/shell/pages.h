@@ -15,12 +15,13 @@ void create_pages();
 void compose_pages();
 void destroy_pages();
 
-// Shows a page until a new key or a new mouse press; the key stays in the buffer.
+// Shows a page until a new key or a new mouse press; the key, unless it is ESC, stays in the
+// buffer.
 void show_page(BITMAP *page);
 
 // From now on only a new key or a new mouse press answers the page: keys waiting are dropped, and
 // a key held now counts again only once it has been released.
 void start_page_wait();
 // 1 once a new key or mouse press has come, else 0. Drops the repeats of held keys; a new key
-// stays in the buffer.
+// other than ESC stays in the buffer.
 int page_answered();

@@ -173,4 +173,43 @@ TEST_F(Datafile, SelectionColoursAppearOnNoSquareOrPiece) {
         EXPECT_EQ(used.count(colour), 0u) << colour;
 }
 
+// The tip is where the pointer acts, so it is the top-left pixel. A light arrow with a dark rim
+// shows on the night sky of the menu and on the pale pages alike.
+TEST_F(Datafile, PointerIsALightArrowWithADarkRimAndItsTipAtTheTopLeft) {
+    BITMAP *arrow = bitmap(ASSET_POINTER);
+    const RGB *palette = static_cast<const RGB *>(assets[ASSET_PALETTE].dat);
+    // Of 3 x 63 at full white.
+    auto brightness = [palette](int colour) {
+        return palette[colour].r + palette[colour].g + palette[colour].b;
+    };
+    auto opaque = [arrow](int x, int y) {
+        return x >= 0 && y >= 0 && x < arrow->w && y < arrow->h &&
+               getpixel(arrow, x, y) != COLOUR_MASK;
+    };
+    EXPECT_TRUE(opaque(0, 0)) << "the tip";
+    EXPECT_FALSE(opaque(arrow->w - 1, 0));
+    EXPECT_FALSE(opaque(0, arrow->h - 1));
+    int body = 0;
+    bool reaches_right = false;
+    bool reaches_bottom = false;
+    for (int y = 0; y < arrow->h; y++) {
+        for (int x = 0; x < arrow->w; x++) {
+            if (!opaque(x, y))
+                continue;
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            reaches_right = reaches_right || x == arrow->w - 1;
+            reaches_bottom = reaches_bottom || y == arrow->h - 1;
+            const int colour = getpixel(arrow, x, y);
+            if (opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)) {
+                EXPECT_GT(brightness(colour), 2 * 63) << "the body";
+                body++;
+            } else {
+                EXPECT_LT(brightness(colour), 63) << "the rim";
+            }
+        }
+    }
+    EXPECT_GT(body, 40) << "a filled arrow, not an outline";
+    EXPECT_TRUE(reaches_right && reaches_bottom) << "the arrow fills its 11 x 18 box";
+}
+
 } // namespace

@@ -13,6 +13,29 @@ DATAFILE = os.environ.get("STENVARDA_DAT", "")
 WIDTH, HEIGHT = 640, 480
 
 
+# The title, the pages and the menu draw the pointer into the picture as an arrow this big, its tip
+# at the pointer and the rest below and right of it.
+ARROW_SIZE = (11, 18)
+# The library puts the pointer in the middle of the picture when it starts.
+STARTING_POINTER = (WIDTH // 2, HEIGHT // 2)
+
+
+def under_arrow(x, y, tip=STARTING_POINTER):
+    """Whether picture pixel (x, y) lies in the arrow's box when its tip is at `tip`."""
+    return 0 <= x - tip[0] < ARROW_SIZE[0] and 0 <= y - tip[1] < ARROW_SIZE[1]
+
+
+def without_arrow(rgb, tip=STARTING_POINTER):
+    """A 640 x 480 picture's r, g, b bytes with the arrow's box at `tip` blacked out, to compare
+    screens whatever the pointer shows."""
+    masked = bytearray(rgb)
+    left, top = max(tip[0], 0), max(tip[1], 0)
+    right, bottom = min(tip[0] + ARROW_SIZE[0], WIDTH), min(tip[1] + ARROW_SIZE[1], HEIGHT)
+    for y in range(top, bottom):
+        masked[3 * (y * WIDTH + left):3 * (y * WIDTH + right)] = bytes(3 * max(right - left, 0))
+    return bytes(masked)
+
+
 def allegro_rgb(palette_entry):
     """An Allegro 6-bit palette entry (r, g, b) as the 8-bit colour the X driver shows.
 

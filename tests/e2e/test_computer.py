@@ -79,7 +79,7 @@ class ComputerGame(unittest.TestCase):
         """From the title through the menu, with its Computer button, to the start screen."""
         self.wait_until(
             lambda p: all(p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                          for x, y in ((20, 20), (320, 240), (600, 450))),
+                          for x, y in ((20, 20), (300, 240), (600, 450))),
             "the title screen",
         )
         self.game.screen.key("Escape")

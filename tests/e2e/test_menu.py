@@ -25,8 +25,9 @@ PAGE_OF = {RULES: 3, HOW_TO_PLAY: 3, CONTROLS: 2, ABOUT: 1}
 
 # Over no button, and clear of the play screen's board.
 PARK = (600, 60)
-# The library draws its own mouse pointer below and right of the hot spot while the menu runs.
-POINTER_BOX = (16, 20)
+# What the game draws at the pointer, with a pixel to spare: its arrow below and right of it, or
+# the start screen's dot of 9 pixels across around it.
+POINTER_BOX = (-5, -5, harness.ARROW_SIZE[0] + 1, harness.ARROW_SIZE[1] + 1)
 GRID_STEP = 4
 
 
@@ -63,7 +64,7 @@ class MainMenu(unittest.TestCase):
     def setUp(self):
         self.game = harness.GameRun().start()
         self.addCleanup(self.game.stop)
-        self.pointer = PARK
+        self.pointer = harness.STARTING_POINTER
 
     # --- what the screen should show, as palette indices -----------------------------------
 
@@ -96,7 +97,8 @@ class MainMenu(unittest.TestCase):
             (x, y, picture.pixel(x, y), self.palette[index(x, y)])
             for x, y in self.points
             if where(x, y)
-            and not (px - 1 <= x < px + POINTER_BOX[0] and py - 1 <= y < py + POINTER_BOX[1])
+            and not (px + POINTER_BOX[0] <= x < px + POINTER_BOX[2]
+                     and py + POINTER_BOX[1] <= y < py + POINTER_BOX[3])
             and picture.pixel(x, y) != self.palette[index(x, y)]
         ]
 
@@ -149,7 +151,7 @@ class MainMenu(unittest.TestCase):
 
     def enter_menu(self, by_click=False, escape_hold=0.13):
         self.wait_for_screen(lambda x, y: self.backdrop.index(x, y), "the title screen")
-        # The library centres the pointer when it starts, so it is parked only now.
+        # The library centres the pointer as it starts, so it is parked only now.
         self.park()
         if by_click:
             self.click(PARK)
@@ -205,12 +207,16 @@ class MainMenu(unittest.TestCase):
                 self.wait_for_menu()
         self.assertIsNone(self.game.process.poll())
 
-    def test_escape_that_ends_a_page_also_ends_the_menu(self):
+    def test_escape_on_a_page_goes_back_to_the_menu_and_no_further(self):
         self.enter_menu()
-        self.press(centre(CONTROLS))
-        self.wait_for_page(2)
-        self.game.screen.key("Escape")
-        self.leave_by_farewell(lambda: self.game.screen.key("space"))
+        # Tapped, and held past the keyboard's repeat.
+        for hold in (0.13, 1.5):
+            with self.subTest(hold=hold):
+                self.press(centre(CONTROLS))
+                self.wait_for_page(2)
+                self.game.screen.key("Escape", hold=hold)
+                self.wait_for_menu()
+                self.assert_menu_stays()
 
     def test_play_button_runs_a_game_and_held_escape_returns_to_the_menu(self):
         # Held on the title screen, ESC does not close the menu either.

@@ -59,7 +59,7 @@ class PacedScreens(unittest.TestCase):
     def title(self, p):
         return all(
             p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-            for x, y in ((20, 20), (320, 240), (600, 450))
+            for x, y in ((20, 20), (300, 240), (600, 450))
         )
 
     def menu(self, p):

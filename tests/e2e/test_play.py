@@ -263,7 +263,7 @@ class PlayScreen(unittest.TestCase):
         self.wait_until(
             lambda p: all(
                 p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                for x, y in ((20, 20), (320, 240), (600, 450))
+                for x, y in ((20, 20), (300, 240), (600, 450))
             ),
             "the title screen",
         )
@@ -377,7 +377,7 @@ class PlayScreen(unittest.TestCase):
         """A touchpad's tap and a quick key stroke, each too short for the screen's frame or the
         play screen's poll to find the button or key down."""
         click_ms, tap_ms = 0.005, 0.02
-        self.wait_until(lambda p: p.pixel(320, 240) == self.palette[self.backdrop.index(320, 240)],
+        self.wait_until(lambda p: p.pixel(300, 240) == self.palette[self.backdrop.index(300, 240)],
                         "the title screen")
         self.game.screen.click(*PARK, hold=click_ms)
         screenshot = self.game.path("screenshot.bmp")
@@ -447,7 +447,7 @@ class PlayScreen(unittest.TestCase):
         self.wait_until(
             lambda p: all(
                 p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                for x, y in ((20, 20), (320, 240), (600, 450))
+                for x, y in ((20, 20), (300, 240), (600, 450))
             ),
             "the title screen again",
         )

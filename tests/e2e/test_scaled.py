@@ -68,10 +68,12 @@ class ScaledScreen(unittest.TestCase):
         return self.game.wait_for(shown, 10.0, what)
 
     def title(self, p, step=16):
+        """The title screen, but where the arrow may stand as the game starts."""
         return all(
             p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
             for y in range(0, harness.HEIGHT, step)
             for x in range(0, harness.WIDTH, step)
+            if not harness.under_arrow(x, y)
         )
 
     def menu(self, p):

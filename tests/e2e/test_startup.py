@@ -40,17 +40,22 @@ class Startup(unittest.TestCase):
     def setUp(self):
         self.game = harness.GameRun()
         self.addCleanup(self.game.stop)
+        self.pointer = harness.STARTING_POINTER
+
+    def shown(self):
+        """The screen without the arrow the title and the pages draw at the pointer."""
+        return harness.without_arrow(self.game.screen.capture().rgb, self.pointer)
+
+    def is_screen(self, shown, expected):
+        return shown == harness.without_arrow(expected, self.pointer)
 
     def wait_for_screen(self, expected, what):
-        def shown():
-            return self.game.screen.capture().rgb == expected
-
-        self.game.wait_for(shown, 10.0, what)
+        self.game.wait_for(lambda: self.is_screen(self.shown(), expected), 10.0, what)
 
     def leave_title(self, act):
         act()
         self.game.wait_for(
-            lambda: self.game.screen.capture().rgb != self.title, 10.0, "the title screen to end"
+            lambda: not self.is_screen(self.shown(), self.title), 10.0, "the title screen to end"
         )
 
     def end_run(self, act):
@@ -63,13 +68,12 @@ class Startup(unittest.TestCase):
         state = {"last": None, "escaped": False}
 
         def farewell_shown():
-            rgb = self.game.screen.capture().rgb
-            if rgb == self.farewell:
+            rgb = self.shown()
+            if self.is_screen(rgb, self.farewell):
                 return True
             # Two equal captures that are neither the title nor a cleared screen: the menu.
-            if not state["escaped"] and rgb == state["last"] and rgb not in (
-                self.title,
-                self.cleared,
+            if not state["escaped"] and rgb == state["last"] and not any(
+                self.is_screen(rgb, screen) for screen in (self.title, self.cleared)
             ):
                 self.game.screen.key("Escape")
                 state["escaped"] = True
@@ -93,8 +97,10 @@ class Startup(unittest.TestCase):
 
     def test_mouse_button_ends_title_and_farewell_too(self):
         self.game.start()
-        self.game.screen.move(620, 20)
-        self.wait_for_screen(self.title, "the title screen")
+        self.pointer = (620, 20)
+        # The library centres the pointer as it starts: moved until the title shows it there.
+        self.game.act_until(lambda: self.game.screen.move(*self.pointer),
+                            lambda: self.is_screen(self.shown(), self.title), "the title screen")
         self.leave_title(lambda: self.game.screen.click(620, 20))
         self.leave_menu()
         self.assertEqual(self.end_run(lambda: self.game.screen.click(620, 20)), 0)

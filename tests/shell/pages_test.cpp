@@ -84,16 +84,15 @@ TEST_F(PagesTest, OnlyANewKeyOrPressAnswersAPage) {
     EXPECT_EQ(page_answered(), 0) << "a repeat queued just before the release";
     EXPECT_EQ(page_answered(), 0);
 
-    // Pressed again after its release, it is a new key, and it stays for the menu.
+    // Pressed again after its release, it is a new key. It goes back from the page and no
+    // further: the menu never sees it.
     key[KEY_ESC] = 1;
     simulate_keypress(esc);
     EXPECT_EQ(page_answered(), 1);
-    ASSERT_TRUE(keypressed());
-    EXPECT_EQ(readkey(), esc);
-    EXPECT_FALSE(keypressed());
+    EXPECT_FALSE(keypressed()) << "the ESC that closed the page would close the menu too";
     key[KEY_ESC] = 0;
 
-    // Another key while one is held.
+    // Another key while one is held answers, and stays for the menu.
     key[KEY_ESC] = 1;
     start_page_wait();
     simulate_keypress(esc);
