@@ -48,6 +48,20 @@ static bool plain(const std::string &word) {
     return true;
 }
 
+// Keys that earlier versions wrote under other names: the value is read once under the old name
+// and written back under the new one. The new name wins when a file holds both.
+static void rename_old_keys() {
+    static const char *const RENAMED[][2] = {{"computer_side", "player_side"}};
+    for (const auto &[old_key, new_key] : RENAMED) {
+        const auto old_entry = settings.find(old_key);
+        if (old_entry == settings.end()) {
+            continue;
+        }
+        settings.emplace(new_key, old_entry->second);
+        settings.erase(old_entry);
+    }
+}
+
 bool parse_settings(const std::string &text) {
     std::map<std::string, std::string> parsed;
     size_t start = 0;
@@ -76,6 +90,7 @@ bool parse_settings(const std::string &text) {
         parsed[key] = value;
     }
     settings = parsed;
+    rename_old_keys();
     return true;
 }
 

@@ -64,9 +64,12 @@ def screens():
         colours = [bytes(harness.allegro_rgb(entry)) for entry in harness.asset(PALETTE)]
         backdrop = harness.asset(BACKDROP)
         overlay = harness.asset(PAGE_1_OVERLAY)
-        _screens["title"] = b"".join(colours[i] for i in composed(backdrop))
-        _screens["farewell"] = b"".join(colours[i] for i in composed(backdrop, overlay))
-        _screens["cleared"] = colours[0] * (harness.WIDTH * harness.HEIGHT)
+        # The pointer's arrow is left out: it is drawn wherever the pointer happens to be.
+        _screens["title"] = harness.without_arrow(
+            b"".join(colours[i] for i in composed(backdrop)))
+        _screens["farewell"] = harness.without_arrow(
+            b"".join(colours[i] for i in composed(backdrop, overlay)))
+        _screens["cleared"] = harness.without_arrow(colours[0] * (harness.WIDTH * harness.HEIGHT))
     return _screens
 
 
@@ -82,7 +85,7 @@ def play_title_to_farewell(test, launcher, home, data_home=""):
     game.start()
 
     def capture():
-        return game.screen.capture().rgb
+        return harness.without_arrow(game.screen.capture().rgb)
 
     game.wait_for(lambda: capture() == shown["title"], 15.0, "the title screen")
     game.act_until(lambda: game.screen.key("Escape"), lambda: capture() != shown["title"],

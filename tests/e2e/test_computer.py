@@ -47,6 +47,7 @@ class ComputerGame(unittest.TestCase):
     shows_bare = test_play.PlayScreen.shows_bare
     shows_empty = test_play.PlayScreen.shows_empty
     text = test_play.PlayScreen.text
+    text_of = test_play.PlayScreen.text_of
     assert_text_reads = test_play.PlayScreen.assert_text_reads
     highlighted = test_play.PlayScreen.highlighted
     shows_menu = test_play.PlayScreen.shows_menu

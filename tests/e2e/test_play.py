@@ -500,11 +500,7 @@ class PlayScreen(unittest.TestCase):
         os.makedirs(self.game.path("games"))
         with open(self.game.path("games/2026-12-17_10-00-00.txt"), "w", encoding="ascii") as f:
             f.write(KING_BY_THE_CORNER)
-        self.wait_until(
-            lambda p: p.pixel(320, 240) == self.palette[self.backdrop.index(320, 240)],
-            "the title screen",
-        )
-        self.game.screen.key("Escape")
+        self.start_from_title()
         self.enter_game(unfinished=True)
         self.wait_until(lambda p: self.shows_piece(p, self.king, KING_SQUARE), "the game continued")
         self.click_until(square_centre(KING_SQUARE), lambda p: self.highlighted(p, KING_SQUARE),
