@@ -98,9 +98,14 @@ def xwd_truecolour(xwd, size=(WIDTH, HEIGHT)):
     pixels = xwd[start:start + 4 * screen_width * screen_height]
     if len(pixels) != 4 * screen_width * screen_height:
         return None
+    return truecolour_rgb(pixels, byte_order)
+
+
+def truecolour_rgb(pixels, byte_order):
+    """32-bit pixels with 8 bits of red, green and blue as r, g, b bytes."""
     # In LSB-first order a pixel is b, g, r, pad; in MSB-first pad, r, g, b.
     red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
-    rgb = bytearray(3 * screen_width * screen_height)
+    rgb = bytearray(3 * (len(pixels) // 4))
     rgb[0::3] = pixels[red::4]
     rgb[1::3] = pixels[green::4]
     rgb[2::3] = pixels[blue::4]
@@ -219,17 +224,12 @@ class Screen:
                     32, 0xFF0000, 0xFF00, 0xFF):
                 raise RuntimeError("the screen is not 32-bit true colour")
             data = ctypes.string_at(got.data, got.bytes_per_line * height)
-            rows = b"".join(data[y * got.bytes_per_line:y * got.bytes_per_line + 4 * width]
-                            for y in range(height))
+            pixels = b"".join(data[y * got.bytes_per_line:y * got.bytes_per_line + 4 * width]
+                              for y in range(height))
+            rgb = truecolour_rgb(pixels, got.byte_order)
         finally:
             xlib().XDestroyImage(image)
-        # In LSB-first order a pixel is b, g, r, pad; in MSB-first pad, r, g, b.
-        red, green, blue = (2, 1, 0) if got.byte_order == 0 else (1, 2, 3)
-        rgb = bytearray(3 * width * height)
-        rgb[0::3] = rows[red::4]
-        rgb[1::3] = rows[green::4]
-        rgb[2::3] = rows[blue::4]
-        return Region(Picture(bytes(rgb), (width, height)), left, top)
+        return Region(Picture(rgb, (width, height)), left, top)
 
     def click(self, x, y, hold=0.1):
         self.run("xdotool", "mousemove", str(x), str(y), "sleep", "0.05",
