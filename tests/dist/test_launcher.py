@@ -2,6 +2,7 @@
 installation, with the per-user directory made, linked and kept as a player expects."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -11,6 +12,10 @@ import unittest
 
 import harness
 import installed
+from test_scaled import Scaled
+
+BACKDROP = 12
+DESKTOP = (1920, 1080)
 
 
 class Launcher(unittest.TestCase):
@@ -73,6 +78,60 @@ class Launcher(unittest.TestCase):
                 result = installed.run_launcher(self.launcher, env, *args)
                 self.assert_one_line_error(result, 2, "--help")
         self.assertEqual(os.listdir(home), [])
+
+    def test_the_largest_scale_help_tells_is_the_largest_the_game_takes(self):
+        told = installed.run_launcher(self.launcher, installed.player_env(self.scratch_dir()),
+                                      "--help").stdout
+        largest = int(re.search(r"--scale N.*?\b1 to (\d+)\b", told, re.DOTALL).group(1))
+        game = os.path.join(self.prefix, "libexec", "stenvarda", "stenvarda")
+        # Without a display a scale that is taken ends the game at the library's start, status
+        # 1; one that is refused ends it at once, status 2, and the launcher makes nothing.
+        for scale, status in ((largest, 1), (largest + 1, 2)):
+            with self.subTest(scale=scale):
+                home = self.scratch_dir()
+                result = installed.run_launcher(self.launcher, installed.player_env(home),
+                                                "--scale", str(scale))
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual(os.listdir(home) != [], status == 1)
+                result = installed.run_launcher(game, installed.player_env(home), "--scale",
+                                                str(scale), cwd=self.scratch_dir())
+                self.assertEqual(result.returncode, status, result.stderr)
+
+    def test_the_screen_options_reach_the_game_over_a_remembered_window(self):
+        backdrop = harness.asset(BACKDROP)
+        palette = [harness.allegro_rgb(entry) for entry in harness.asset(installed.PALETTE)]
+        full = (2, (1920 - 1280) // 2, (1080 - 960) // 2)
+        # Each as the title screen shows it on a 1920 x 1080 desktop: the window's size, and the
+        # picture's factor and top-left corner on the screen. A window stands at the corner.
+        cases = [
+            (["--window"], (1280, 960), (2, 0, 0)),
+            (["--window", "--scale", "1"], (640, 480), (1, 0, 0)),
+            (["--scale", "1"], (640, 480), (1, 0, 0)),
+            (["--fullscreen"], DESKTOP, full),
+        ]
+        for args, size, (factor, left, top) in cases:
+            with self.subTest(args=args):
+                game = harness.GameRun(datafile="", program=self.launcher, args=args,
+                                       screen_size=DESKTOP,
+                                       env={"HOME": self.scratch_dir(), "XDG_DATA_HOME": ""})
+                self.addCleanup(game.stop)
+                os.makedirs(game.path("config/stenvarda"))
+                with open(game.path("config/stenvarda/settings"), "w", encoding="ascii") as file:
+                    file.write("screen=window\n")
+                game.start()
+
+                def title_shown():
+                    picture = Scaled(game.screen.capture(), factor, left, top)
+                    return all(picture.pixel(x, y) == palette[backdrop.index(x, y)]
+                               for y in range(0, harness.HEIGHT, 16)
+                               for x in range(0, harness.WIDTH, 16))
+
+                game.wait_for(title_shown, 15.0, f"the title at {factor}x at ({left}, {top})")
+                window = game.screen.run("xdotool", "search", "--name", "^Stenvarda$").stdout
+                info = game.screen.run("xwininfo", "-id", window.split()[0]).stdout.decode()
+                self.assertIn(f"Width: {size[0]}\n", info)
+                self.assertIn(f"Height: {size[1]}\n", info)
+                game.stop()
 
     def unprivileged(self):
         """A command that runs a program as an ordinary user, and why there is none: root may

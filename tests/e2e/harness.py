@@ -1,5 +1,6 @@
 """Drives the real game on a private Xvfb screen: start, look at pixels, click, type, stop."""
 
+import ctypes
 import os
 import shutil
 import struct
@@ -120,13 +121,49 @@ def xwd_truecolour(xwd, size=(WIDTH, HEIGHT)):
     pixels = xwd[start:start + 4 * screen_width * screen_height]
     if len(pixels) != 4 * screen_width * screen_height:
         return None
+    return truecolour_rgb(pixels, byte_order)
+
+
+def truecolour_rgb(pixels, byte_order):
+    """32-bit pixels with 8 bits of red, green and blue as r, g, b bytes."""
     # In LSB-first order a pixel is b, g, r, pad; in MSB-first pad, r, g, b.
     red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
-    rgb = bytearray(3 * screen_width * screen_height)
+    rgb = bytearray(3 * (len(pixels) // 4))
     rgb[0::3] = pixels[red::4]
     rgb[1::3] = pixels[green::4]
     rgb[2::3] = pixels[blue::4]
     return bytes(rgb)
+
+
+class _XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage."""
+
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+_xlib = None
+
+
+def xlib():
+    global _xlib
+    if _xlib is None:
+        _xlib = ctypes.CDLL("libX11.so.6")
+        _xlib.XOpenDisplay.restype = ctypes.c_void_p
+        _xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        _xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        _xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        _xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        _xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    return _xlib
 
 
 class Screen:
@@ -136,6 +173,7 @@ class Screen:
         self.size = size
         self.display = None
         self.process = None
+        self.connection = None
 
     def start(self):
         # Xvfb picks a free display itself and names it once it takes connections, so runs in
@@ -160,6 +198,9 @@ class Screen:
         self.display, self.process = f":{number}", process
 
     def stop(self):
+        if self.connection is not None:
+            xlib().XCloseDisplay(self.connection)
+            self.connection = None
         if self.process is not None:
             self.process.terminate()
             self.process.wait()
@@ -187,6 +228,31 @@ class Screen:
                 check=True,
             ).stdout
         return Picture(rgb, self.size)
+
+    def grab(self, left, top, width, height):
+        """A part of the screen, read straight from the server: a capture by the X tools takes a
+        tenth of a second and more under load, longer than a short glide lasts."""
+        if self.connection is None:
+            self.connection = xlib().XOpenDisplay(self.display.encode())
+            if not self.connection:
+                raise RuntimeError(f"cannot open display {self.display}")
+        all_planes, z_pixmap = ctypes.c_ulong(-1).value, 2
+        image = xlib().XGetImage(self.connection, xlib().XDefaultRootWindow(self.connection),
+                                 left, top, width, height, all_planes, z_pixmap)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            got = image.contents
+            if (got.bits_per_pixel, got.red_mask, got.green_mask, got.blue_mask) != (
+                    32, 0xFF0000, 0xFF00, 0xFF):
+                raise RuntimeError("the screen is not 32-bit true colour")
+            data = ctypes.string_at(got.data, got.bytes_per_line * height)
+            pixels = b"".join(data[y * got.bytes_per_line:y * got.bytes_per_line + 4 * width]
+                              for y in range(height))
+            rgb = truecolour_rgb(pixels, got.byte_order)
+        finally:
+            xlib().XDestroyImage(image)
+        return Region(Picture(rgb, (width, height)), left, top)
 
     def click(self, x, y, hold=0.1):
         self.run("xdotool", "mousemove", str(x), str(y), "sleep", "0.05",
@@ -216,6 +282,16 @@ class Picture:
 
     def region_colours(self, left, top, width, height):
         return {self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+
+
+class Region:
+    """A grabbed part of the screen, read in the screen's coordinates."""
+
+    def __init__(self, picture, left, top):
+        self.picture, self.left, self.top = picture, left, top
+
+    def pixel(self, x, y):
+        return self.picture.pixel(x - self.left, y - self.top)
 
 
 class GameRun:

@@ -621,10 +621,12 @@ class PlayScreen(unittest.TestCase):
         before = time.monotonic()
         self.click(square_centre(70 - squares), hold=0.04)
         after = time.monotonic()
+        # Only the row of squares it crosses is grabbed, so that it is seen many times on its way.
+        left, top = square_origin(70 - squares)
         pictures = []
         while time.monotonic() < after + 2.0:
             began = time.monotonic()
-            picture = self.capture()
+            picture = self.game.screen.grab(left, top, 32 * (squares + 1), 32)
             pictures.append((began, time.monotonic(), picture))
 
         seen = [(began, ended, self.glide_offset(p, self.white, 70, squares))

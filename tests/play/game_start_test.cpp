@@ -1,23 +1,34 @@
-// play_game itself, run from the state a decided game leaves behind: the start screen's button is
-// already down, and ESC goes down as the play loop begins, so the game ends at its first poll.
-// The library's timer calls are wrapped at link time to see which intervals the game asks for.
+// play_game and play_computer_game themselves. A game run from the state a decided game leaves
+// behind: the start screen's button is already down, and ESC goes down as the play loop begins, so
+// the game ends at its first poll. Games played on: each frame the loop draws, a script looks at
+// what the player would see and presses as a player would. The library's timer calls and the
+// frame's drawing are wrapped at link time.
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "play/computer_turn.h"
 #include "play/game_loop.h"
 #include "play/play_state.h"
+#include "play/presses.h"
+#include "play/screen_layout.h"
 #include "record/record_file.h"
 #include "rules/board.h"
 #include "rules/fixture.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "shell/computer_choice.h"
 
 using TimerProc = void (*)();
 
@@ -28,12 +39,17 @@ namespace {
 
 std::vector<std::pair<TimerProc, long>> installed;
 std::vector<TimerProc> removed;
+// Run before each frame of the play loop, when a test plays on; without one the game is left at
+// once.
+std::function<void()> each_frame;
 
-// The play loop starts right after its timers: the start screen's button is let go and ESC is
-// pressed there.
+// The play loop starts right after its timers: the start screen's button is let go and, unless the
+// test plays on, ESC is pressed there.
 void loop_begins() {
     mouse_b = 0;
-    key[KEY_ESC] = 1;
+    if (!each_frame) {
+        key[KEY_ESC] = 1;
+    }
 }
 
 // Lets ESC go once the game has seen it, as a player's key comes up.
@@ -56,6 +72,15 @@ extern "C" int __wrap_install_int(TimerProc proc, long speed) {
 extern "C" void __wrap_remove_int(TimerProc proc) {
     removed.push_back(proc);
     __real_remove_int(proc);
+}
+
+// render_frame, by its linker name.
+extern "C" void __real__Z12render_framev();
+extern "C" void __wrap__Z12render_framev() {
+    if (each_frame) {
+        each_frame();
+    }
+    __real__Z12render_framev();
 }
 
 namespace {
@@ -146,6 +171,142 @@ TEST_F(GameStart, ANewGameForgetsTheLastOneAndRunsItsTimers) {
     const std::vector<std::pair<TimerProc, long>> intervals = {{poll_tick, 100}};
     EXPECT_EQ(installed, intervals);
     EXPECT_EQ(removed, (std::vector<TimerProc>{poll_tick}));
+}
+
+// What the player sees of the turn: the turn line, and whether a click on the board is taken.
+struct TurnSeen {
+    std::string turn_line;
+    bool board_open = false;
+};
+
+TurnSeen turn_seen_now() {
+    return {turn_line, board_open_to_player() == 1};
+}
+
+// A press on the middle of a square, as the mouse callback queues it.
+void press_square(int square) {
+    record_press(BOARD_LEFT + square_column(square) * SQUARE_PIXELS + SQUARE_PIXELS / 2,
+                 BOARD_TOP + square_row(square) * SQUARE_PIXELS + SQUARE_PIXELS / 2);
+}
+
+// White's g7-g9, the second move of a game whose record holds e7-e9 d11-d10.
+constexpr int WHITE_FROM = 4 * BOARD_SIDE + 6;
+constexpr int WHITE_TO = 2 * BOARD_SIDE + 6;
+
+// The script of a game played on: it notes the turn as white's turn begins, plays white's move
+// with two presses, notes the turn as brown's begins and presses ESC. Given up after ten seconds,
+// with ESC, so that a game that never gets there fails instead of hanging.
+struct WhiteMovesThenLeaves {
+    TurnSeen at_white;
+    TurnSeen at_brown;
+    bool reached_brown = false;
+
+    void play() {
+        int stage = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        each_frame = [this, stage, deadline]() mutable {
+            if (stage == 0) {
+                at_white = turn_seen_now();
+                press_square(WHITE_FROM);
+                stage = 1;
+            } else if (stage == 1 && piece_selected == 1) {
+                press_square(WHITE_TO);
+                stage = 2;
+            } else if (stage == 2 && brown_to_move == 1 && slide_kind == SLIDE_NONE) {
+                at_brown = turn_seen_now();
+                reached_brown = true;
+                stage = 3;
+            }
+            if (stage == 3 || std::chrono::steady_clock::now() > deadline) {
+                key[KEY_ESC] = 1;
+            }
+        };
+    }
+    ~WhiteMovesThenLeaves() { each_frame = nullptr; }
+};
+
+// A game of the player as white against the computer, left unfinished at white's turn after one
+// move each.
+void write_unfinished_computer_game(const char *brown) {
+    std::filesystem::create_directory(RECORDS_DIR);
+    std::ofstream(std::string(RECORDS_DIR) + "/2026-12-17_07-14-21.txt")
+        << "[Event \"Stenvarda, against the computer\"]\n"
+           "[Date \"2026.12.17\"]\n"
+           "[Time \"07:14:21\"]\n"
+           "[White \"player\"]\n"
+           "[Brown \""
+        << brown
+        << "\"]\n"
+           "[Result \"*\"]\n"
+           "\n"
+           "1. e7-e9 d11-d10\n"
+           "*\n";
+}
+
+// A game played on in a working directory of its own, after a game as brown against an easy white
+// that is also the remembered choice; ESC is let go once the game has seen it.
+class PlayingOn {
+  public:
+    PlayingOn() {
+        setenv("XDG_CONFIG_HOME", (std::filesystem::current_path() / "config").c_str(), 1);
+        save_computer_choice({1, LEVEL_EASY});
+        start_computer_game(0, LEVEL_EASY);
+        end_computer_game();
+        __real_install_int(release_escape_once_seen, 5);
+    }
+    ~PlayingOn() {
+        __real_remove_int(release_escape_once_seen);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    PlayingOn(const PlayingOn &) = delete;
+    PlayingOn &operator=(const PlayingOn &) = delete;
+
+    // Continues the game in games/ from its start screen, the button already down.
+    static void continue_computer_game(WhiteMovesThenLeaves &script) {
+        script.play();
+        mouse_x = SCREEN_WIDTH / 2;
+        mouse_y = SCREEN_HEIGHT / 2;
+        mouse_b = 1;
+        play_computer_game();
+    }
+
+  private:
+    TempWorkDir here_;
+};
+
+// Continuing against the computer: the record, not the last game nor the remembered choice, says
+// who plays which side and how strong the computer is.
+TEST_F(GameStart, AGameContinuedAsWhiteAgainstHardLeavesWhiteToThePlayer) {
+    PlayingOn playing;
+    write_unfinished_computer_game("computer (hard)");
+    WhiteMovesThenLeaves script;
+    PlayingOn::continue_computer_game(script);
+
+    EXPECT_EQ(script.at_white.turn_line, "white's turn");
+    EXPECT_TRUE(script.at_white.board_open);
+    ASSERT_TRUE(script.reached_brown) << "white's move was not played";
+    EXPECT_EQ(script.at_brown.turn_line, "brown is thinking");
+    EXPECT_FALSE(script.at_brown.board_open);
+    EXPECT_EQ(computer_level, LEVEL_HARD);
+}
+
+TEST_F(GameStart, AfterEscFromAGameAgainstTheComputerTheNextGameHasTwoPlayers) {
+    PlayingOn playing;
+    write_unfinished_computer_game("computer (normal)");
+    WhiteMovesThenLeaves against_computer;
+    PlayingOn::continue_computer_game(against_computer);
+    ASSERT_EQ(against_computer.at_brown.turn_line, "brown is thinking");
+
+    WhiteMovesThenLeaves two_players;
+    two_players.play();
+    mouse_b = 1;
+    play_game();
+
+    EXPECT_EQ(two_players.at_white.turn_line, "white's turn");
+    EXPECT_TRUE(two_players.at_white.board_open);
+    ASSERT_TRUE(two_players.reached_brown) << "white's move was not played";
+    EXPECT_EQ(two_players.at_brown.turn_line, "brown's turn");
+    EXPECT_TRUE(two_players.at_brown.board_open);
 }
 
 } // namespace
