@@ -124,7 +124,8 @@ class Launcher(unittest.TestCase):
                     picture = Scaled(game.screen.capture(), factor, left, top)
                     return all(picture.pixel(x, y) == palette[backdrop.index(x, y)]
                                for y in range(0, harness.HEIGHT, 16)
-                               for x in range(0, harness.WIDTH, 16))
+                               for x in range(0, harness.WIDTH, 16)
+                               if not harness.under_arrow(x, y))
 
                 game.wait_for(title_shown, 15.0, f"the title at {factor}x at ({left}, {top})")
                 window = game.screen.run("xdotool", "search", "--name", "^Stenvarda$").stdout

@@ -259,7 +259,8 @@ class PlayScreen(unittest.TestCase):
             "the play screen",
         )
 
-    def start_from_title(self):
+    def leave_title(self):
+        """Waits for the title screen, looking clear of the pointer's arrow, and ends it."""
         self.wait_until(
             lambda p: all(
                 p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
@@ -268,6 +269,9 @@ class PlayScreen(unittest.TestCase):
             "the title screen",
         )
         self.game.screen.key("Escape")
+
+    def start_from_title(self):
+        self.leave_title()
         # The start screen ends on a long press over a white piece, which selects nothing.
         self.enter_game(square_centre(70), hold=0.5)
         picture = self.settled()
@@ -500,7 +504,7 @@ class PlayScreen(unittest.TestCase):
         os.makedirs(self.game.path("games"))
         with open(self.game.path("games/2026-12-17_10-00-00.txt"), "w", encoding="ascii") as f:
             f.write(KING_BY_THE_CORNER)
-        self.start_from_title()
+        self.leave_title()
         self.enter_game(unfinished=True)
         self.wait_until(lambda p: self.shows_piece(p, self.king, KING_SQUARE), "the game continued")
         self.click_until(square_centre(KING_SQUARE), lambda p: self.highlighted(p, KING_SQUARE),

@@ -275,9 +275,8 @@ class Screens(unittest.TestCase):
         self.game.screen.stop()
 
         # Offered a game left unfinished, keypad Enter continues it as a click does.
-        for name in self.records():
-            os.remove(self.game.path(f"games/{name}"))
-        os.rmdir(self.game.path("games"))
+        # A game left before its first move leaves no record, nor the folder for one.
+        self.assertFalse(os.path.exists(self.game.path("games")))
         self.plant_unfinished("two players", "player")
         self.game.start()
         self.to_menu()
