@@ -94,7 +94,8 @@ class Replay(unittest.TestCase):
         )
         self.key("Escape")
         self.wait_until(self.shows_menu, "the menu")
-        self.click(test_play.PLAY_BUTTON)
+        # A quick click: a button still held as the start screen comes would start a game.
+        self.click(test_play.PLAY_BUTTON, hold=0)
         self.wait_until(
             lambda p: self.background_mismatches(p, 40, 40, 352, 352) == 0, "the start screen"
         )
