@@ -158,7 +158,12 @@ static void start_next_game() {
     selected_kind = SLIDE_NONE;
     highlight_x = 0;
     highlight_y = 0;
-    start_record(last.kind, last.white, last.brown);
+    // After a saved game looked through, the next is the two players' at the screen.
+    if (record_read_only()) {
+        start_record(RECORD_TWO_PLAYERS, PLAYER_NAME, PLAYER_NAME);
+    } else {
+        start_record(last.kind, last.white, last.brown);
+    }
     // Against the computer: the same side and strength, nothing kept from the last game.
     if (computer_side != COMPUTER_NONE) {
         start_computer_game(computer_side, computer_level);

@@ -99,6 +99,8 @@ static bool usable(const View &view, int line) {
 
 static constexpr int STILL_SHOWN = -2;
 
+// `back` counts only once the key that opened the page has been let go: its repeats do not close
+// the page again.
 static int answer_key(View &view, int scancode, bool choosing, int back) {
     switch (scancode) {
     case KEY_ESC:
@@ -143,14 +145,16 @@ int show_line_page(const char *title, const std::vector<PageLine> &lines, int ma
     forget_presses();
     int wheel = mouse_z;
     int answer = STILL_SHOWN;
+    bool back_held = back != 0 && key[back] != 0;
     begin_screen();
     while (answer == STILL_SHOWN && close_requested.load() == 0) {
         wait_for_frame();
         while (answer == STILL_SHOWN && keypressed()) {
             int scancode = 0;
             ureadkey(&scancode);
-            answer = answer_key(view, scancode, choosing, back);
+            answer = answer_key(view, scancode, choosing, back_held ? 0 : back);
         }
+        back_held = back_held && key[back] != 0;
         while (answer == STILL_SHOWN && take_press() == 1) {
             const int line = line_at(view, body_top, click_x, click_y);
             if (choosing && usable(view, line)) {

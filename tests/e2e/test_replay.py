@@ -1,7 +1,7 @@
 """Saved games looked through end to end: G on the two-player start screen lists the saved games,
 one with a damaged record greyed; one opened shows its last position, Backspace, Home and End step
 through it, R shows its moves on a page that ESC leaves for the board as it was, and the file's
-bytes are unchanged at the end."""
+bytes are unchanged at the end. --open opens a record as G does, and refuses one it cannot read."""
 
 import os
 import unittest
@@ -64,8 +64,8 @@ class Replay(unittest.TestCase):
     def setUpClass(cls):
         harness.load_play_screen_art(cls)
 
-    def setUp(self):
-        self.game = harness.GameRun()
+    def start(self, *args, with_display=True):
+        self.game = harness.GameRun(args=args, with_display=with_display)
         self.addCleanup(self.game.stop)
         os.makedirs(self.game.path("games"))
         self.records = {
@@ -78,6 +78,12 @@ class Replay(unittest.TestCase):
                 record.write(text)
         self.game.start()
 
+    def assert_records_unchanged(self):
+        for name, text in self.records.items():
+            with open(self.game.path(name), encoding="ascii") as record:
+                self.assertEqual(record.read(), text, name)
+        self.assertEqual(len(os.listdir(self.game.path("games"))), 3, "no record was written")
+
     def key(self, name):
         self.game.screen.key(name)
 
@@ -85,6 +91,7 @@ class Replay(unittest.TestCase):
         return not shows_page(picture) and self.text(picture, TURN_Y, TEXT_COLOUR)
 
     def test_a_saved_game_listed_opened_stepped_through_and_left_unchanged(self):
+        self.start()
         self.wait_until(
             lambda p: all(
                 p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
@@ -141,10 +148,22 @@ class Replay(unittest.TestCase):
         self.game.screen.move(*PARK)
         self.key("Escape")
         self.wait_until(self.shows_menu, "the menu after the game")
-        for name, text in self.records.items():
-            with open(self.game.path(name), encoding="ascii") as record:
-                self.assertEqual(record.read(), text, name)
-        self.assertEqual(len(os.listdir(self.game.path("games"))), 3, "no record was written")
+        self.assert_records_unchanged()
+
+    def test_open_shows_a_record_at_once_and_refuses_one_it_cannot_read(self):
+        self.start("--open", NEWEST)
+        opened = self.wait_until(self.on_board, "the record on the board, with no title first")
+        self.assertTrue(self.shows_piece(opened, self.brown, F3))
+        self.key("BackSpace")
+        self.wait_until(lambda p: self.shows_piece(p, self.brown, F2), "f2-f3 taken back")
+        self.game.screen.move(*PARK)
+        self.key("Escape")
+        self.wait_until(self.shows_menu, "the menu after the record")
+        self.assert_records_unchanged()
+
+        self.start("--open", DAMAGED, with_display=False)
+        self.assertEqual(self.game.finish(), 2)
+        self.assertIn(b"cannot be read", self.game.stderr)
 
 
 if __name__ == "__main__":
