@@ -53,4 +53,37 @@ void BM_FindUnfinishedWorstDirectory(benchmark::State &state) {
 }
 BENCHMARK(BM_FindUnfinishedWorstDirectory)->Unit(benchmark::kMillisecond);
 
+// A record of 200 moves, the shuttles above cut short.
+std::string record_of_200_moves() {
+    const std::string longest = longest_record();
+    const size_t moves_end = longest.find("\n101. ");
+    return longest.substr(0, moves_end + 1) + "*\n";
+}
+
+// The list of saved games reads and checks every one of them.
+void BM_ListThousandGamesOf200Moves(benchmark::State &state) {
+    static ScratchDir scratch;
+    static const int made = [] {
+        const std::string text = record_of_200_moves();
+        std::filesystem::create_directory(RECORDS_DIR);
+        char name[64];
+        for (int entry = 0; entry < 1000; ++entry) {
+            std::snprintf(name, sizeof name, "%s/2026-12-17_%02d-%02d-%02d.txt", RECORDS_DIR,
+                          entry / 3600, entry / 60 % 60, entry % 60);
+            std::ofstream(name) << text;
+        }
+        return 1000;
+    }();
+    const std::vector<RecordListing> first = list_records();
+    if (static_cast<int>(first.size()) != made || first.front().why != nullptr ||
+        first.front().moves != 200) {
+        state.SkipWithError("the 200-move records do not list as such");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list_records());
+    }
+}
+BENCHMARK(BM_ListThousandGamesOf200Moves)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int DIAGRAM_SQUARES = 5;
 constexpr int KEY_HEIGHT = 13;
-constexpr int KEY_ROW = 16;
+constexpr int KEY_ROW = 15;
 constexpr int KEY_COLUMN = 90; // from the margin to the keys' actions
 
 // A row of squares: a selected white piece, its path and the square clicked as its destination,
@@ -63,7 +63,8 @@ const KeyRow KEY_ROWS[] = {
     {{"W", "B"}, "against the computer: play white or brown"},
     {{"1", "2", "3"}, "its strength: easy, normal or hard"},
     {{"Bksp"}, "take back (Ctrl+Z); the computer's reply too"},
-    {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
+    {{"Ctrl", "Y"}, "put back (Ctrl+Shift+Z); Home, End: start, end"},
+    {{"R", "G"}, "the moves; on the start screen, saved games"},
     {{"F11"}, "full screen or a window (Alt+Enter too)"},
     {{"F12"}, "save the screen as screenshot.bmp"},
     {{"Tab"}, "burst the sparks"},

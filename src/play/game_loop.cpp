@@ -10,6 +10,7 @@
 #include "computer_turn.h"
 #include "display/key_presses.h"
 #include "input.h"
+#include "moves_page.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -20,6 +21,7 @@
 #include "result_banner.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
+#include "saved_games.h"
 #include "screen_layout.h"
 #include "selection.h"
 #include "shell/asset_table.h"
@@ -36,6 +38,7 @@ BITMAP *background = nullptr;
 static constexpr const char *START_PROMPT = "press a button to start";
 static constexpr const char *UNFINISHED_NOTE = "a game was left unfinished";
 static constexpr const char *CONTINUE_PROMPT = "click: continue it   N: new game";
+static constexpr const char *LIST_PROMPT = "G: saved games";
 
 // How a record names the computer at the level being played.
 static char computer_name[PLAYER_NAME_SIZE];
@@ -55,9 +58,11 @@ static constexpr int START_NEW = 0;
 static constexpr int START_CONTINUE = 1;
 static constexpr int START_LEFT = 2;
 static constexpr int START_WAITING = 3;
+static constexpr int START_LIST = 4;
 
-// Enter answers as a press does, N starts a new game instead of the one offered, ESC goes back.
-static int start_key_typed(bool unfinished) {
+// Enter answers as a press does, N starts a new game instead of the one offered, G asks for the
+// saved games where they are offered, ESC goes back.
+static int start_key_typed(bool unfinished, bool offers_list) {
     while (keypressed()) {
         int scancode = 0;
         ureadkey(&scancode);
@@ -68,6 +73,11 @@ static int start_key_typed(bool unfinished) {
         case KEY_N:
             if (unfinished) {
                 return START_NEW;
+            }
+            break;
+        case KEY_G:
+            if (offers_list) {
+                return START_LIST;
             }
             break;
         case KEY_ESC:
@@ -81,17 +91,17 @@ static int start_key_typed(bool unfinished) {
 
 // A button already down ends the screen before anything is drawn; a press however short ends it,
 // and with an unfinished game continues it. A close request leaves as ESC does.
-static int start_screen_answer(bool unfinished, unsigned presses_before) {
+static int start_screen_answer(bool unfinished, bool offers_list, unsigned presses_before) {
     if (close_requested.load() != 0) {
         return START_LEFT;
     }
     if (button_down_on_picture() || button_presses.load() != presses_before) {
         return unfinished ? START_CONTINUE : START_NEW;
     }
-    return start_key_typed(unfinished);
+    return start_key_typed(unfinished, offers_list);
 }
 
-static int show_start_screen(bool unfinished) {
+static int show_start_screen(bool unfinished, bool offers_list) {
     // Keys typed in the menu are no answer to the start screen.
     clear_keybuf();
     // Alt+Enter switches the screen and starts nothing.
@@ -99,7 +109,8 @@ static int show_start_screen(bool unfinished) {
     const unsigned presses_before = button_presses.load();
     begin_screen();
     int answer = START_WAITING;
-    while ((answer = start_screen_answer(unfinished, presses_before)) == START_WAITING) {
+    while ((answer = start_screen_answer(unfinished, offers_list, presses_before)) ==
+           START_WAITING) {
         wait_for_frame();
         acquire_bitmap(back_buffer);
         blit(background, back_buffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -107,6 +118,9 @@ static int show_start_screen(bool unfinished) {
             draw_centred(UNFINISHED_NOTE, START_PROMPT_Y - 2 * text_height(font));
         }
         draw_centred(unfinished ? CONTINUE_PROMPT : START_PROMPT, START_PROMPT_Y);
+        if (offers_list) {
+            draw_centred(LIST_PROMPT, START_PROMPT_Y + 2 * text_height(font));
+        }
         pointer_position(&cursor_x, &cursor_y);
         draw_cursor();
         release_bitmap(back_buffer);
@@ -144,7 +158,12 @@ static void start_next_game() {
     selected_kind = SLIDE_NONE;
     highlight_x = 0;
     highlight_y = 0;
-    start_record(last.kind, last.white, last.brown);
+    // After a saved game looked through, the next is the two players' at the screen.
+    if (record_read_only()) {
+        start_record(RECORD_TWO_PLAYERS, PLAYER_NAME, PLAYER_NAME);
+    } else {
+        start_record(last.kind, last.white, last.brown);
+    }
     // Against the computer: the same side and strength, nothing kept from the last game.
     if (computer_side != COMPUTER_NONE) {
         start_computer_game(computer_side, computer_level);
@@ -172,9 +191,14 @@ static void run_play_loop() {
         take_click();
         pointer_position(&cursor_x, &cursor_y);
         // Before the turn line, which a take-back, a put-back or a new game passes.
-        const bool enter = read_record_keys();
+        const int typed = read_record_keys();
+        const bool enter = (typed & TYPED_ENTER) != 0;
         if (act_on_record_keys() == 1) {
             restart_computer_turn();
+        }
+        if ((typed & TYPED_MOVES_PAGE) != 0) {
+            show_moves_page();
+            begin_screen();
         }
         if (poll_due == 1) {
             poll_input();
@@ -244,14 +268,31 @@ static void run_game() {
     slide_kind = SLIDE_NONE;
 }
 
+// A list of saved games left without a choice goes back to the start screen.
 void play_game() {
     prepare_game(TWO_PLAYER_GAME);
-    const int answer = show_start_screen(find_unfinished(RECORD_TWO_PLAYERS));
-    if (answer == START_LEFT) {
-        return;
+    int answer = START_LIST;
+    while (answer == START_LIST) {
+        answer = show_start_screen(find_unfinished(RECORD_TWO_PLAYERS), true);
+        if (answer == START_LEFT) {
+            return;
+        }
+        if (answer == START_LIST && choose_saved_game()) {
+            run_game();
+            return;
+        }
     }
     begin_record(answer == START_CONTINUE);
     run_game();
+}
+
+bool play_saved_game(const char *path) {
+    prepare_game(TWO_PLAYER_GAME);
+    if (open_saved_game(path) != nullptr) {
+        return false;
+    }
+    run_game();
+    return true;
 }
 
 static Players computer_players(int player_brown, int level) {
@@ -275,7 +316,8 @@ static int recorded_level() {
 // An unfinished game is offered first; N goes on to the choice of side and strength.
 void play_computer_game() {
     prepare_game(computer_players(0, LEVEL_NORMAL));
-    const int answer = find_unfinished(RECORD_COMPUTER) ? show_start_screen(true) : START_NEW;
+    const int answer =
+        find_unfinished(RECORD_COMPUTER) ? show_start_screen(true, false) : START_NEW;
     if (answer == START_LEFT) {
         return;
     }

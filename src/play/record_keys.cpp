@@ -12,8 +12,12 @@ static constexpr int CHARACTER_BITS = 0xff;
 
 int record_key_action(int code) {
     const int character = code & CHARACTER_BITS;
-    if (code >> 8 == KEY_BACKSPACE || character == CONTROL_Z) {
+    const int scancode = code >> 8;
+    if (scancode == KEY_BACKSPACE || character == CONTROL_Z) {
         return RECORD_KEY_TAKE_BACK;
+    }
+    if (scancode == KEY_HOME || scancode == KEY_END) {
+        return scancode == KEY_HOME ? RECORD_KEY_TO_START : RECORD_KEY_TO_END;
     }
     return character == CONTROL_Y ? RECORD_KEY_PUT_BACK : RECORD_KEY_NONE;
 }
@@ -24,14 +28,19 @@ int note_shifted_key(int code) {
     return shift && (code & CHARACTER_BITS) == CONTROL_Z ? KEY_Y << 8 | CONTROL_Y : code;
 }
 
-bool read_record_keys() {
-    bool enter = false;
+int read_record_keys() {
+    int typed = 0;
     while (keypressed()) {
         const int code = readkey();
         const int scancode = code >> 8;
-        enter = enter || ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
-                          !is_screen_switch_key(scancode, key_shifts));
+        if ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
+            !is_screen_switch_key(scancode, key_shifts)) {
+            typed |= TYPED_ENTER;
+        }
+        if (scancode == KEY_R) {
+            typed |= TYPED_MOVES_PAGE;
+        }
         queue_record_key(record_key_action(code));
     }
-    return enter;
+    return typed;
 }

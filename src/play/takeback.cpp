@@ -48,14 +48,30 @@ static void clear_selection() {
     highlight_y = 0;
 }
 
+static bool step(int action) {
+    switch (action) {
+    case RECORD_KEY_TAKE_BACK:
+        return take_back_move();
+    case RECORD_KEY_PUT_BACK:
+        return put_back_move();
+    default: {
+        bool moved = false;
+        while (action == RECORD_KEY_TO_START ? take_back_move() : put_back_move()) {
+            moved = true;
+        }
+        return moved;
+    }
+    }
+}
+
 int act_on_record_keys() {
     if (slide_kind != SLIDE_NONE) {
         return 0;
     }
     int changed = 0;
     for (int i = 0; i < queued_count; ++i) {
-        const bool back = queued[i] == RECORD_KEY_TAKE_BACK;
-        if (back ? take_back_move() : put_back_move()) {
+        const bool back = queued[i] == RECORD_KEY_TAKE_BACK || queued[i] == RECORD_KEY_TO_START;
+        if (step(queued[i])) {
             clear_selection();
             save_game_record();
             changed = 1;
@@ -69,6 +85,9 @@ int act_on_record_keys() {
 
 // A move past the history's room cannot be written, and the record on the disk stops before it.
 void record_committed_move() {
+    if (record_read_only()) {
+        branch_record(RECORD_TWO_PLAYERS, PLAYER_NAME, PLAYER_NAME);
+    }
     if (note_move()) {
         save_game_record();
     } else {

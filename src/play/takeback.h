@@ -6,6 +6,8 @@
 constexpr int RECORD_KEY_NONE = 0;
 constexpr int RECORD_KEY_TAKE_BACK = 1;
 constexpr int RECORD_KEY_PUT_BACK = 2;
+constexpr int RECORD_KEY_TO_START = 3; // every move taken back
+constexpr int RECORD_KEY_TO_END = 4;   // every move put back
 
 // Taps beyond this many waiting for one glide are dropped.
 constexpr int RECORD_KEY_QUEUE_SIZE = 16;
@@ -17,7 +19,8 @@ void forget_record_keys();
 // the selection and saves the record. 1 when the board changed.
 int act_on_record_keys();
 
-// Called after the live commit: notes the move and saves the record.
+// Called after the live commit: notes the move and saves the record. A move made in a saved game
+// being looked through starts a record of its own, branched from that game.
 void record_committed_move();
 
 // Saves the record; when it cannot, the notice line says so and play goes on.

@@ -25,6 +25,8 @@ static const char PART_SUFFIX[] = ".part";
 
 static std::string name_stem;
 static bool failing = false;
+static bool read_only = false;
+static char viewed_path[RECORD_PATH_SIZE];
 
 // A name with a quote or a line break would break the tag it stands in.
 static void copy_player(char *to, const char *from) {
@@ -36,8 +38,8 @@ static void copy_player(char *to, const char *from) {
     }
 }
 
-void start_record(int kind, const char *white, const char *brown) {
-    new_history();
+// Names the record by the time it starts, with no file yet.
+static void stamp_record(int kind, const char *white, const char *brown) {
     record_header.kind = kind;
     copy_player(record_header.white, white);
     copy_player(record_header.brown, brown);
@@ -51,12 +53,42 @@ void start_record(int kind, const char *white, const char *brown) {
     name_stem = std::string(RECORDS_DIR) + "/" + stamp;
     record_name[0] = '\0';
     failing = false;
+    read_only = false;
+}
+
+void start_record(int kind, const char *white, const char *brown) {
+    new_history();
+    stamp_record(kind, white, brown);
+    record_header.branch[0] = '\0';
 }
 
 void resume_record(const RecordHeader &header, const char *name) {
     record_header = header;
     std::snprintf(record_name, sizeof record_name, "%s", name);
     failing = false;
+    read_only = false;
+}
+
+void view_record(const RecordHeader &header, const char *path) {
+    record_header = header;
+    std::snprintf(viewed_path, sizeof viewed_path, "%s", path);
+    record_name[0] = '\0';
+    failing = false;
+    read_only = true;
+}
+
+bool record_read_only() {
+    return read_only;
+}
+
+// A path too long for a tag is named by its file alone.
+void branch_record(int kind, const char *white, const char *brown) {
+    stamp_record(kind, white, brown);
+    const char *slash = std::strrchr(viewed_path, '/');
+    const bool fits = std::strlen(viewed_path) < sizeof record_header.branch;
+    const std::string name = fits || slash == nullptr ? viewed_path : slash + 1;
+    std::snprintf(record_header.branch, sizeof record_header.branch, "%s",
+                  name.substr(0, sizeof record_header.branch - 1).c_str());
 }
 
 static void append_tag(std::string &text, const char *name, const char *value) {
@@ -78,6 +110,9 @@ std::string record_text() {
     append_tag(text, "White", record_header.white);
     append_tag(text, "Brown", record_header.brown);
     append_tag(text, "Result", result);
+    if (record_header.branch[0] != '\0') {
+        append_tag(text, "Branch", record_header.branch);
+    }
     text += '\n';
     for (int ply = 0; ply < history_length; ++ply) {
         char move[MOVE_TEXT_SIZE];
@@ -197,6 +232,9 @@ static bool write_again(const std::string &text) {
 }
 
 bool save_record() {
+    if (read_only) {
+        return true;
+    }
     // When it cannot be made, the write that follows fails and tells why.
     mkdir(RECORDS_DIR, 0755);
     const std::string text = record_text();

@@ -20,13 +20,16 @@ constexpr const char *NOT_SAVED_NOTICE = "game not saved";
 constexpr int TAG_VALUE_SIZE = 64;
 constexpr int PLAYER_NAME_SIZE = TAG_VALUE_SIZE;
 constexpr int RECORD_NAME_SIZE = 64;
+// A record opened from anywhere, by the launcher, has a path of any length.
+constexpr int RECORD_PATH_SIZE = 4096;
 
 struct RecordHeader {
     int kind;
     char white[PLAYER_NAME_SIZE]; // "player", or the computer with its strength
     char brown[PLAYER_NAME_SIZE];
-    char date[TAG_VALUE_SIZE]; // "2026.12.17"
-    char time[TAG_VALUE_SIZE]; // "07:14:21"
+    char date[TAG_VALUE_SIZE];   // "2026.12.17"
+    char time[TAG_VALUE_SIZE];   // "07:14:21"
+    char branch[TAG_VALUE_SIZE]; // the record this game branched from; empty for most
 };
 
 extern RecordHeader record_header;
@@ -46,8 +49,16 @@ void start_record(int kind, const char *white, const char *brown);
 // Goes on writing a record read back, under its own name.
 void resume_record(const RecordHeader &header, const char *name);
 
+// Shows a saved record on the board without ever writing to its file.
+void view_record(const RecordHeader &header, const char *path);
+bool record_read_only();
+
+// A move made in a record being viewed: from here the game is a new record of its own, holding
+// the moves on the board, started now and naming the viewed file in its Branch tag.
+void branch_record(int kind, const char *white, const char *brown);
+
 // Writes the record of the moves on the board. False when it could not; the first failure in a row
-// writes one log line saying why.
+// writes one log line saying why. A record being viewed is never written.
 bool save_record();
 
 // The whole text of the record.

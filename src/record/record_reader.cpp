@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -117,6 +118,8 @@ static const char *read_tags(const std::string &text, size_t &at, Loaded &record
             copy_value(record.header.time, value);
         } else if (name == "Result") {
             record.result = value;
+        } else if (name == "Branch") {
+            copy_value(record.header.branch, value);
         }
     }
     const bool result =
@@ -207,6 +210,17 @@ const char *read_record(const char *path) {
     return load(path, found);
 }
 
+const char *open_record(const char *path) {
+    Loaded record;
+    const char *why = load(path, record);
+    if (why == nullptr) {
+        view_record(record.header, path);
+    } else {
+        new_history();
+    }
+    return why;
+}
+
 namespace {
 struct Candidate {
     std::string stamp;
@@ -261,8 +275,8 @@ static void tell_unreadable() {
     log_line(line.c_str());
 }
 
-// Newest first. However many games lie there, only the newest few names are held.
-static std::vector<Candidate> newest_candidates() {
+// Newest first. However many games lie there, only the newest `keep` names are held.
+static std::vector<Candidate> newest_candidates(size_t keep) {
     std::vector<Candidate> newest;
     DIR *dir = opendir(RECORDS_DIR);
     if (dir == nullptr) {
@@ -275,9 +289,9 @@ static std::vector<Candidate> newest_candidates() {
             continue;
         }
         const auto at = std::upper_bound(newest.begin(), newest.end(), candidate, newer);
-        if (at - newest.begin() < RECORD_FILES_MAX) {
+        if (static_cast<size_t>(at - newest.begin()) < keep) {
             newest.insert(at, candidate);
-            if (newest.size() > static_cast<size_t>(RECORD_FILES_MAX)) {
+            if (newest.size() > keep) {
                 newest.pop_back();
             }
         }
@@ -288,7 +302,7 @@ static std::vector<Candidate> newest_candidates() {
 
 bool find_unfinished(int kind) {
     bool any = false;
-    for (const Candidate &candidate : newest_candidates()) {
+    for (const Candidate &candidate : newest_candidates(RECORD_FILES_MAX)) {
         const std::string path = std::string(RECORDS_DIR) + "/" + candidate.name;
         const char *why = load(path.c_str(), found);
         if (why != nullptr) {
@@ -309,4 +323,21 @@ bool find_unfinished(int kind) {
 void continue_unfinished() {
     replay(found);
     resume_record(found.header, found.name);
+}
+
+std::vector<RecordListing> list_records() {
+    std::vector<RecordListing> listed;
+    Loaded record;
+    for (const Candidate &candidate : newest_candidates(SIZE_MAX)) {
+        RecordListing entry{std::string(RECORDS_DIR) + "/" + candidate.name, nullptr, {}, "", 0};
+        entry.why = load(entry.path.c_str(), record);
+        if (entry.why == nullptr) {
+            entry.header = record.header;
+            entry.result = record.result;
+            entry.moves = static_cast<int>(record.moves.size());
+        }
+        listed.push_back(entry);
+    }
+    new_history();
+    return listed;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "record_file.h"
+
 // Reading records back: each move is checked by the rules as it is replayed. A file that is
 // damaged, foreign, half-written or illegal is skipped with one log line.
 
@@ -20,3 +25,20 @@ void continue_unfinished();
 
 // Reads the record at path and replays it; null when it is good, else why it is not.
 const char *read_record(const char *path);
+
+// Opens the record at path to be looked through: the board at its last position, every move there
+// to be taken back and put back, and its file never written. Null when it is good, else why not.
+const char *open_record(const char *path);
+
+// A saved game as the list of them shows it.
+struct RecordListing {
+    std::string path;
+    const char *why; // null when it reads back, else why not
+    RecordHeader header;
+    std::string result;
+    int moves;
+};
+
+// Every record in games/, newest first, each read back and checked; the game state is left at a
+// fresh start.
+std::vector<RecordListing> list_records();

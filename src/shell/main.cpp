@@ -11,6 +11,7 @@
 #include "play/input.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
+#include "record/record_reader.h"
 #include "rules/log.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -70,7 +71,19 @@ static void make_sure_no_other_copy_runs() {
     std::exit(2);
 }
 
-// Arguments choose this run's screen; the settings file keeps the last one switched to with F11.
+// A record named by --open, shown first instead of the title screen.
+static const char *open_path = nullptr;
+
+// Read before the screen opens, so that a record that cannot be shown is told on the terminal.
+static void check_record_to_open() {
+    const char *why = read_record(open_path);
+    if (why != nullptr) {
+        refuse_arguments((std::string(open_path) + ": cannot be read: " + why).c_str());
+    }
+}
+
+// Arguments choose this run's screen, and a record to open; the settings file keeps the last screen
+// switched to with F11.
 static ScreenChoice screen_choice(int argc, char **argv) {
     ScreenChoice choice{true, 0};
     const std::string remembered = setting(SCREEN_SETTING);
@@ -94,8 +107,11 @@ static ScreenChoice screen_choice(int argc, char **argv) {
                 refuse_arguments(why);
             }
             choice.scale = static_cast<int>(scale);
+        } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
+            open_path = argv[++i];
         } else {
-            refuse_arguments("unknown argument (try --window, --fullscreen or --scale N)");
+            refuse_arguments(
+                "unknown argument (try --window, --fullscreen, --scale N or --open FILE)");
         }
     }
     return choice;
@@ -155,6 +171,9 @@ int main(int argc, char **argv) {
     empty_log();
     load_settings(settings_path());
     const ScreenChoice choice = screen_choice(argc, argv);
+    if (open_path != nullptr) {
+        check_record_to_open();
+    }
     hold_close_signals();
     start_library();
     set_graphics_mode(choice);
@@ -163,7 +182,9 @@ int main(int argc, char **argv) {
     load_assets();
     set_palette(asset_palette());
     compose_pages();
-    show_title_screen();
+    if (open_path == nullptr || !play_saved_game(open_path)) {
+        show_title_screen();
+    }
     run_main_menu();
     // Closed by a signal, the program leaves without its farewell.
     if (close_requested.load() == 0) {

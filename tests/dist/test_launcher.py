@@ -59,6 +59,7 @@ class Launcher(unittest.TestCase):
         for told in ("king", "~/.local/share/stenvarda", "XDG_DATA_HOME", "loki.txt",
                      "screenshot.bmp", "stenvarda.dat", "games/", "Esc", "F12", "Tab",
                      "W A S D", "Backspace", "Ctrl+Y", "--window", "--fullscreen", "--scale N",
+                     "--open FILE", "Home, End",
                      "F11", "~/.config/stenvarda", "computer", "W, B", "1, 2, 3", "Enter",
                      "Alt+Enter", "game over", "click or Enter: new game · ESC: menu"):
             self.assertIn(told, result.stdout)
@@ -73,7 +74,7 @@ class Launcher(unittest.TestCase):
         for args in (["--full-screen"], ["-h"], ["-v"], ["stenvarda.dat"], [""],
                      ["--help", "--version"], ["--version", "extra"], ["--window", "--help"],
                      ["--scale"], ["--scale", "0"], ["--scale", "17"], ["--scale", "2x"],
-                     ["--window", "--scale"]):
+                     ["--window", "--scale"], ["--open"], ["--window", "--open"]):
             with self.subTest(args=args):
                 result = installed.run_launcher(self.launcher, env, *args)
                 self.assert_one_line_error(result, 2, "--help")
@@ -250,6 +251,17 @@ class Launcher(unittest.TestCase):
         link = os.path.join(directory, "stenvarda.dat")
         self.assertTrue(os.path.islink(link))
         self.assertTrue(os.path.samefile(link, self.datafile))
+
+    def test_a_record_to_open_reaches_the_game_by_its_full_path(self):
+        """The game runs in its own directory; it reads the record, finds none, and says where
+        it looked."""
+        home, here = self.scratch_dir(), self.scratch_dir()
+        with open(os.path.join(here, "notes.txt"), "w", encoding="ascii") as notes:
+            notes.write("not a record\n")
+        result = installed.run_launcher(self.launcher, installed.player_env(home), "--open",
+                                        "notes.txt", cwd=here)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(os.path.join(here, "notes.txt") + ": cannot be read", result.stderr)
 
     def test_xdg_data_home_is_used_and_the_players_own_datafile_kept(self):
         home, data_home = self.scratch_dir(), self.scratch_dir()

@@ -32,6 +32,8 @@ TEST(RecordKeys, EachKeyAsksForItsActionWhateverShiftDidByTheTimeItIsRead) {
         {"Y", KEY_Y, 'y', 0, RECORD_KEY_NONE},
         {"N", KEY_N, 'n', 0, RECORD_KEY_NONE},
         {"Ctrl+H, which types a backspace", KEY_H, 8, KB_CTRL_FLAG, RECORD_KEY_NONE},
+        {"Home", KEY_HOME, 0, 0, RECORD_KEY_TO_START},
+        {"End", KEY_END, 0, 0, RECORD_KEY_TO_END},
         {"Escape", KEY_ESC, 27, 0, RECORD_KEY_NONE},
     };
     for (const KeyCase &c : cases) {

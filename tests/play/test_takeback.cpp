@@ -12,6 +12,7 @@
 #include "record/history.h"
 #include "record/record_file.h"
 #include "record/record_fixture.h"
+#include "record/record_reader.h"
 #include "rules/fixture.h"
 
 namespace {
@@ -134,6 +135,41 @@ TEST_F(TakeBack, NothingToTakeBackOrPutBackIsSaid) {
     press(RECORD_KEY_PUT_BACK);
     EXPECT_STREQ(event_line, "no move to put back");
     EXPECT_EQ(board[E5].piece, PIECE_WHITE);
+}
+
+// An opened game: Home and End go to its start and end, its file is left alone, and brown's
+// d11-d9 in place of d11-d10 starts a record of its own.
+TEST_F(TakeBack, HomeAndEndStepThroughAnOpenedGameAndAMoveThereBranches) {
+    constexpr int D11 = 3, D10 = 14, D9 = 25;
+    start_move(E5, B5);
+    finish_move();
+    start_move(D11, D10);
+    finish_move();
+    const std::string opened = record_name;
+    const std::string text = saved_record();
+    ASSERT_EQ(open_record(opened.c_str()), nullptr);
+
+    press(RECORD_KEY_TO_START);
+    EXPECT_EQ(history_length, 0);
+    EXPECT_EQ(board[E5].piece, PIECE_WHITE);
+    EXPECT_EQ(board[D11].piece, PIECE_BROWN);
+    press(RECORD_KEY_TO_END);
+    EXPECT_EQ(history_length, 2);
+    EXPECT_EQ(board[D10].piece, PIECE_BROWN);
+    EXPECT_EQ(board[B5].piece, PIECE_WHITE);
+    press(RECORD_KEY_TAKE_BACK);
+    EXPECT_EQ(saved_record(), "") << "no record is written while the game is looked through";
+
+    start_move(D11, D9);
+    finish_move();
+    ASSERT_NE(record_name, opened);
+    EXPECT_NE(saved_record().find("[Branch \"" + opened + "\"]\n"), std::string::npos)
+        << saved_record();
+    EXPECT_NE(saved_record().find("\n1. e5-b5 d11-d9\n*\n"), std::string::npos) << saved_record();
+    std::ifstream file(opened);
+    std::stringstream still;
+    still << file.rdbuf();
+    EXPECT_EQ(still.str(), text);
 }
 
 // The notice stays while saves fail and goes once one works again.
