@@ -3,6 +3,8 @@
 #include "display/display.h"
 
 #include "play/game_loop.h"
+#include "play/hint.h"
+#include "play/legal_marks.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "play/result_banner.h"
@@ -162,6 +164,8 @@ void render_frame() {
     if (highlight_x != 0) {
         draw_highlight();
     }
+    draw_legal_marks();
+    draw_hint();
     draw_particles();
     draw_pieces();
     draw_trays();

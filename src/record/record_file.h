@@ -27,6 +27,7 @@ struct RecordHeader {
     char brown[PLAYER_NAME_SIZE];
     char date[TAG_VALUE_SIZE]; // "2026.12.17"
     char time[TAG_VALUE_SIZE]; // "07:14:21"
+    int hints;                 // asked for with F1; the tag is written once there is one
 };
 
 extern RecordHeader record_header;
