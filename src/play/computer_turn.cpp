@@ -127,7 +127,6 @@ static void say_stuck() {
 
 // The move just played ends a stretch without captures when it took something.
 static void notice_new_turn() {
-    stop_hint();
     turn_seen = brown_to_move;
     Position position;
     set_position(position, board, brown_to_move);
@@ -144,6 +143,7 @@ static void notice_new_turn() {
     } else if (generate_moves(position, moves) == 0) {
         say_stuck();
     } else if (brown_to_move == computer_side) {
+        stop_hint();
         start_search(position);
     } else {
         turn_stage = TURN_PLAYER;
