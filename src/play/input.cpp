@@ -56,10 +56,12 @@ void poll_input() {
     if (take_key_press(KEY_L) == 1) {
         toggle_legal_marks();
     }
-    if (key_acts(KEY_F1)) {
+    // The log line comes as for any key that acts; a hint only once a press.
+    const bool help_pressed = take_key_press(KEY_F1) == 1;
+    if (help_pressed || key[KEY_F1] != 0) {
         log_line("request for help, but not yet done. Heheheh");
     }
-    if (take_key_press(KEY_F1) == 1) {
+    if (help_pressed) {
         request_hint();
     }
     poll_due = 0;

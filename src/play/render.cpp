@@ -165,9 +165,10 @@ void render_frame() {
         draw_highlight();
     }
     draw_legal_marks();
-    draw_hint();
     draw_particles();
     draw_pieces();
+    // Over the pieces, as the move's piece stands on one of its squares.
+    draw_hint();
     draw_trays();
     draw_text_lines();
     if (result_banner_shown()) {
