@@ -10,7 +10,7 @@ namespace {
 
 constexpr int DIAGRAM_SQUARES = 5;
 constexpr int KEY_HEIGHT = 13;
-constexpr int KEY_ROW = 16;
+constexpr int KEY_ROW = 15;
 constexpr int KEY_COLUMN = 90; // from the margin to the keys' actions
 
 // A row of squares: a selected white piece, its path and the square clicked as its destination,
@@ -66,6 +66,7 @@ const KeyRow KEY_ROWS[] = {
     {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
     {{"F11"}, "full screen or a window (Alt+Enter too)"},
     {{"F12"}, "save the screen as screenshot.bmp"},
+    {{"F1", "L"}, "a hint; the legal moves shown or not"},
     {{"Tab"}, "burst the sparks"},
     {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
     {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
