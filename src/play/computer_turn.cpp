@@ -65,9 +65,8 @@ void start_computer_game(int side, int level) {
     restart_computer_turn();
 }
 
-static void start_worker(const Position &position, const SearchLimits &limits) {
-    const std::vector<uint64_t> earlier(game_keys.begin(),
-                                        game_keys.empty() ? game_keys.end() : game_keys.end() - 1);
+static void start_worker(const Position &position, const std::vector<uint64_t> &earlier,
+                         const SearchLimits &limits) {
     Searcher *own = searcher.get();
     stop_search.store(false);
     search_done.store(false);
@@ -79,7 +78,8 @@ static void start_worker(const Position &position, const SearchLimits &limits) {
 }
 
 static void start_search(const Position &position) {
-    start_worker(position, level_limits(computer_level));
+    const std::vector<uint64_t> earlier(game_keys.begin(), game_keys.end() - 1);
+    start_worker(position, earlier, level_limits(computer_level));
     turn_stage = TURN_THINKING;
 }
 
@@ -102,7 +102,12 @@ void request_hint() {
     }
     make_searcher();
     note_hint_asked();
-    start_worker(position, level_limits(LEVEL_NORMAL));
+    // The positions since the last capture are known only once the computer has seen this turn.
+    std::vector<uint64_t> earlier;
+    if (computer_side != COMPUTER_NONE && turn_seen == brown_to_move && !game_keys.empty()) {
+        earlier.assign(game_keys.begin(), game_keys.end() - 1);
+    }
+    start_worker(position, earlier, level_limits(LEVEL_NORMAL));
     hint_searching = true;
 }
 
