@@ -1,7 +1,8 @@
 """The play screen end to end: from the menu into a game, selecting, cancelling, an illegal
 and legal moves, a capture shown in the tray, a screenshot, and back to the menu; a capture taken
 back and put back, and a game continued after the game was killed; a won game's banner and the
-next game; clicks that act in the frame after them."""
+next game; clicks that act in the frame after them; the dots on a selected piece's legal squares,
+L, and a hint on F1."""
 
 import os
 import struct
@@ -325,15 +326,15 @@ class PlayScreen(unittest.TestCase):
             "select 70 again",
         )
 
-        # An illegal destination (the king's square) keeps the selection; so does a click
-        # beside the board.
+        # An illegal destination (the throne, where the king stands) keeps the selection and
+        # says why; so does a click beside the board.
         picture = self.click_until(
             square_centre(60),
             lambda p: self.text(p, EVENT_Y, EVENT_COLOUR) not in (selected, frozenset()),
             "illegal move to 60",
         )
         illegal = self.text(picture, EVENT_Y, EVENT_COLOUR)
-        self.assert_text_length(illegal, len("illegal move by white: the path is blocked"))
+        self.assert_text_length(illegal, len("illegal move by white: only the king may stop there"))
         self.assertTrue(self.highlighted(picture, 70))
         self.click(OFF_BOARD_SPOT)
         picture = self.settled()
