@@ -1,5 +1,7 @@
 #include "art.h"
 
+#include <cstdio>
+
 #include "palette.h"
 #include "play/particles.h"
 #include "rules/board.h"
@@ -53,6 +55,23 @@ void draw_square(BITMAP *bmp, int square) {
     int star[] = {cx, cy - 6, cx + 2, cy - 2, cx + 6, cy, cx + 2, cy + 2,
                   cx, cy + 6, cx - 2, cy + 2, cx - 6, cy, cx - 2, cy - 2};
     polygon(bmp, 8, star, shade(GOLD, 0.8));
+}
+
+// Letters over the columns and numbers left of the rows, row 1 at the bottom, as the records name
+// the squares; quiet, in the wall's margin outside the frame.
+void draw_coordinates(BITMAP *bmp) {
+    constexpr int GAP = 3;
+    const TextStyle quiet = plain_text(shade(STEEL, 0.5));
+    const int glyph = text_height(quiet);
+    for (int i = 0; i < BOARD_SIDE; i++) {
+        const char letter[] = {static_cast<char>('a' + i), '\0'};
+        draw_text_centred(bmp, letter, BOARD_LEFT + i * SQUARE_PIXELS + SQUARE_PIXELS / 2,
+                          BOARD_TOP - FRAME - GAP - glyph, quiet);
+        char number[3];
+        std::snprintf(number, sizeof number, "%d", BOARD_SIDE - i);
+        draw_text(bmp, number, BOARD_LEFT - FRAME - GAP - text_width(number, quiet),
+                  BOARD_TOP + i * SQUARE_PIXELS + (SQUARE_PIXELS - glyph) / 2, quiet);
+    }
 }
 
 void draw_frame(BITMAP *bmp) {
@@ -133,6 +152,7 @@ void draw_key_hints(BITMAP *bmp) {
 void draw_background(BITMAP *bmp) {
     draw_wall(bmp);
     draw_frame(bmp);
+    draw_coordinates(bmp);
     for (int square = 0; square < SQUARE_COUNT; square++)
         draw_square(bmp, square);
     draw_tray(bmp, BROWN_TRAY_TOP, BROWN_TRAY_ROWS, "brown pieces taken");

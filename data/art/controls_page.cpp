@@ -67,6 +67,7 @@ const KeyRow KEY_ROWS[] = {
     {{"R", "G"}, "the moves; on the start screen, saved games"},
     {{"F11"}, "full screen or a window (Alt+Enter too)"},
     {{"F12"}, "save the screen as screenshot.bmp"},
+    {{"F1", "L"}, "a hint; the legal moves shown or not"},
     {{"Tab"}, "burst the sparks"},
     {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
     {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},

@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "engine/search.h"
+#include "hint.h"
 #include "play_state.h"
 #include "rules/board.h"
 #include "rules/game_state.h"
@@ -38,16 +39,24 @@ static int pieces_seen = 0;
 // Keys of the positions since the last capture, the current one last.
 static std::vector<uint64_t> game_keys;
 static Move chosen_move = MOVE_NONE;
+// A hint is searched on the same worker, while the player is to move.
+static bool hint_searching = false;
 static long long shown_since = 0;
 
 static const char *side_name(int brown) {
     return brown == 1 ? "brown" : "white";
 }
 
-void start_computer_game(int side, int level) {
+static void make_searcher() {
     if (searcher == nullptr) {
         searcher = std::make_unique<Searcher>();
         init_searcher(*searcher, TABLE_BITS_PLAY);
+    }
+}
+
+void start_computer_game(int side, int level) {
+    if (searcher == nullptr) {
+        make_searcher();
     } else {
         clear_searcher(*searcher);
     }
@@ -56,9 +65,8 @@ void start_computer_game(int side, int level) {
     restart_computer_turn();
 }
 
-static void start_search(const Position &position) {
-    const std::vector<uint64_t> earlier(game_keys.begin(), game_keys.end() - 1);
-    const SearchLimits limits = level_limits(computer_level);
+static void start_worker(const Position &position, const std::vector<uint64_t> &earlier,
+                         const SearchLimits &limits) {
     Searcher *own = searcher.get();
     stop_search.store(false);
     search_done.store(false);
@@ -67,7 +75,51 @@ static void start_search(const Position &position) {
             search_best_move(*own, position, earlier, limits, stop_search, nullptr, nullptr));
         search_done.store(true);
     });
+}
+
+static void start_search(const Position &position) {
+    const std::vector<uint64_t> earlier(game_keys.begin(), game_keys.end() - 1);
+    start_worker(position, earlier, level_limits(computer_level));
     turn_stage = TURN_THINKING;
+}
+
+// A hint still searched when the turn passes is of no use any more.
+static void stop_hint() {
+    if (hint_searching) {
+        stop_search.store(true);
+        worker.join();
+        hint_searching = false;
+    }
+}
+
+void request_hint() {
+    const bool players_turn = computer_side == COMPUTER_NONE ||
+                              (turn_stage == TURN_PLAYER && brown_to_move != computer_side);
+    Position position;
+    if (hint_searching || !players_turn || game_result != RESULT_NONE || slide_kind != SLIDE_NONE ||
+        !set_position(position, board, brown_to_move)) {
+        return;
+    }
+    make_searcher();
+    note_hint_asked();
+    // The positions since the last capture are known only once the computer has seen this turn.
+    std::vector<uint64_t> earlier;
+    if (computer_side != COMPUTER_NONE && turn_seen == brown_to_move && !game_keys.empty()) {
+        earlier.assign(game_keys.begin(), game_keys.end() - 1);
+    }
+    start_worker(position, earlier, level_limits(LEVEL_NORMAL));
+    hint_searching = true;
+}
+
+static void take_hint() {
+    if (hint_searching && search_done.load()) {
+        worker.join();
+        hint_searching = false;
+        const Move move = static_cast<Move>(found_move.load());
+        if (move != MOVE_NONE) {
+            show_hint(move_from(move), move_to(move));
+        }
+    }
 }
 
 static void say_stuck() {
@@ -96,6 +148,7 @@ static void notice_new_turn() {
     } else if (generate_moves(position, moves) == 0) {
         say_stuck();
     } else if (brown_to_move == computer_side) {
+        stop_hint();
         start_search(position);
     } else {
         turn_stage = TURN_PLAYER;
@@ -134,6 +187,7 @@ static void glide() {
 }
 
 void run_computer_turn() {
+    take_hint();
     if (computer_side == COMPUTER_NONE || quit_requested != 0) {
         return;
     }
@@ -169,6 +223,8 @@ static void stop_searching() {
         stop_search.store(true);
         worker.join();
     }
+    hint_searching = false;
+    clear_hint();
     turn_stage = TURN_PLAYER;
 }
 

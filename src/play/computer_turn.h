@@ -16,9 +16,14 @@ extern int computer_level;
 // Makes the next game one against the computer; the search's memory is made once, on first use.
 void start_computer_game(int side, int level);
 
-// Once a pass, after the poll: notices the move just played, starts the computer's search when it
-// is its turn, and plays the move found. A side left without a move says so on the event line.
+// Once a pass, after the poll: shows a hint found; notices the move just played, starts the
+// computer's search when it is its turn, and plays the move found. A side left without a move says
+// so on the event line.
 void run_computer_turn();
+
+// F1: searches a move for the side to move at normal strength, on the worker, and shows it as a
+// hint once found. Against the computer only on the player's turn; one hint at a time.
+void request_hint();
 
 // 0 while the computer is to move or the side to move has no move: the player's clicks on the
 // board are dropped then. Always 1 in a two-player game.

@@ -10,6 +10,7 @@
 #include "computer_turn.h"
 #include "display/key_presses.h"
 #include "input.h"
+#include "legal_marks.h"
 #include "moves_page.h"
 #include "particles.h"
 #include "play_state.h"
@@ -235,6 +236,7 @@ static void prepare_game(const Players &players) {
         }
     }
     background = asset_bitmap(ASSET_BACKGROUND);
+    load_legal_marks_choice();
 }
 
 // From the end of a start screen to the end of the game; the kind of game, and the computer's

@@ -2,8 +2,10 @@
 
 #include <allegro.h>
 
+#include "computer_turn.h"
 #include "display/display.h"
 #include "display/key_presses.h"
+#include "legal_marks.h"
 #include "particles.h"
 #include "play_state.h"
 #include "presses.h"
@@ -50,8 +52,17 @@ void poll_input() {
     if (key_acts(KEY_TAB)) {
         burst_particles();
     }
-    if (key_acts(KEY_F1)) {
+    // A setting flips once for each press, however long it is held.
+    if (take_key_press(KEY_L) == 1) {
+        toggle_legal_marks();
+    }
+    // The log line comes as for any key that acts; a hint only once a press.
+    const bool help_pressed = take_key_press(KEY_F1) == 1;
+    if (help_pressed || key[KEY_F1] != 0) {
         log_line("request for help, but not yet done. Heheheh");
+    }
+    if (help_pressed) {
+        request_hint();
     }
     poll_due = 0;
 }

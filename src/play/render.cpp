@@ -3,6 +3,8 @@
 #include "display/display.h"
 
 #include "play/game_loop.h"
+#include "play/hint.h"
+#include "play/legal_marks.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "play/result_banner.h"
@@ -162,8 +164,11 @@ void render_frame() {
     if (highlight_x != 0) {
         draw_highlight();
     }
+    draw_legal_marks();
     draw_particles();
     draw_pieces();
+    // Over the pieces, as the move's piece stands on one of its squares.
+    draw_hint();
     draw_trays();
     draw_text_lines();
     if (result_banner_shown()) {

@@ -33,6 +33,10 @@ constexpr int COLOUR_HIGHLIGHT_LAST = 24;
 // The last move's squares: bright gold edged in black, apart from the outline's colours.
 constexpr int COLOUR_LAST_MOVE = 174;
 constexpr int COLOUR_LAST_MOVE_EDGE = 251;
+// The legal-move dots and the hint's squares: near-white steel in a near-black ring, apart from
+// the outline's and the last move's colours.
+constexpr int COLOUR_LEGAL_MARK = 232;
+constexpr int COLOUR_LEGAL_MARK_EDGE = 1;
 constexpr int COLOUR_STREAM = 40;
 constexpr int COLOUR_EVENT = 45;
 constexpr int COLOUR_BURST_FIRST = 20;

@@ -1,5 +1,7 @@
 #include "selection.h"
 
+#include <cstdio>
+
 #include "hit_test.h"
 #include "play_state.h"
 #include "rules/board.h"
@@ -58,6 +60,25 @@ static void start_slide() {
     clear_highlight();
 }
 
+// The event line's few words on why the rules refused a move.
+static const char *refusal_words(int reason) {
+    switch (reason) {
+    case REFUSAL_NOT_STRAIGHT:
+        return "not in a straight line";
+    case REFUSAL_BLOCKED:
+        return "the path is blocked";
+    default:
+        return "only the king may stop there";
+    }
+}
+
+static void say_refused(bool brown) {
+    char line[TEXT_LINE_SIZE];
+    std::snprintf(line, sizeof line, "illegal move by %s: %s", brown ? "brown" : "white",
+                  refusal_words(refusal_reason));
+    set_text_line(event_line, line);
+}
+
 static void handle_destination_click() {
     if (piece_at_click() == OFF_BOARD) {
         return;
@@ -73,7 +94,7 @@ static void handle_destination_click() {
         piece_selected = 0;
         clear_highlight();
     } else {
-        set_text_line(event_line, brown ? "illegal move by brown" : "illegal move by white");
+        say_refused(brown);
     }
 }
 

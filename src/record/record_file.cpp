@@ -43,6 +43,7 @@ static void stamp_record(int kind, const char *white, const char *brown) {
     record_header.kind = kind;
     copy_player(record_header.white, white);
     copy_player(record_header.brown, brown);
+    record_header.hints = 0;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -112,6 +113,9 @@ std::string record_text() {
     append_tag(text, "Result", result);
     if (record_header.branch[0] != '\0') {
         append_tag(text, "Branch", record_header.branch);
+    }
+    if (record_header.hints > 0) {
+        append_tag(text, "Hints", std::to_string(record_header.hints).c_str());
     }
     text += '\n';
     for (int ply = 0; ply < history_length; ++ply) {

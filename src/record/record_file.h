@@ -30,6 +30,7 @@ struct RecordHeader {
     char date[TAG_VALUE_SIZE];   // "2026.12.17"
     char time[TAG_VALUE_SIZE];   // "07:14:21"
     char branch[TAG_VALUE_SIZE]; // the record this game branched from; empty for most
+    int hints;                   // asked for with F1; the tag is written once there is one
 };
 
 extern RecordHeader record_header;

@@ -120,6 +120,13 @@ static const char *read_tags(const std::string &text, size_t &at, Loaded &record
             record.result = value;
         } else if (name == "Branch") {
             copy_value(record.header.branch, value);
+        } else if (name == "Hints") {
+            // A count of one to four digits, as a game could ask for.
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos) {
+                return "not a record";
+            }
+            record.header.hints = std::stoi(value);
         }
     }
     const bool result =

@@ -10,8 +10,9 @@ extern int game_result;
 extern int brown_taken;
 extern int white_taken;
 
-// Room for the longest message, "you won't win by just selecting the king", and its terminator.
-constexpr int TEXT_LINE_SIZE = 41;
+// Room for the longest message, "illegal move by brown: only the king may stop there", and its
+// terminator.
+constexpr int TEXT_LINE_SIZE = 52;
 
 extern char turn_line[TEXT_LINE_SIZE];
 extern char result_line[TEXT_LINE_SIZE];

@@ -1,99 +1,122 @@
 #include "move_validation.h"
 
+#include <cstdlib>
+
 #include "board.h"
 #include "game_state.h"
 #include "log.h"
 
-// The log lines are uneven across directions on purpose: only the upward and rightward
-// paths report what they find.
+int refusal_reason = REFUSAL_NONE;
+
+namespace {
+// One direction of travel with its log lines, each null where that direction says nothing. The
+// lines are uneven across directions on purpose: only the upward and rightward paths report what
+// they find.
+struct Way {
+    int direction;
+    int step;
+    const char *diagonal_line;
+    const char *check_line;
+    const char *obstacle_line; // once per occupied square on the path
+    const char *blocked_line;
+};
+} // namespace
+
+static constexpr const char *DIAGONAL = "diagonal attempt";
+
+static const Way LEFTWARD = {DIR_LEFT, -1, nullptr, nullptr, nullptr, nullptr};
+static const Way UPWARD = {DIR_UP,
+                           -BOARD_SIDE,
+                           DIAGONAL,
+                           nullptr,
+                           "found obstacle on chosen path. no-no",
+                           "obstructed path. no will do"};
+static const Way RIGHTWARD = {DIR_RIGHT,
+                              1,
+                              DIAGONAL,
+                              "check if path is obstructed",
+                              "obstructed path. We are not allowed to jump!",
+                              "no jumps so returning NOT_VALID"};
+static const Way DOWNWARD = {DIR_DOWN, BOARD_SIDE, DIAGONAL, nullptr, nullptr, nullptr};
+
+static void say(bool speak, const char *line) {
+    if (speak && line != nullptr) {
+        log_line(line);
+    }
+}
 
 static bool is_reserved_square(int square) {
     return is_corner_square(square) || square == THRONE;
 }
 
-// Examines every square from `first` to `last` in steps of `step`, both ends included, without
-// stopping at the first obstacle; logs `obstacle_line`, when there is one, per occupied square.
-static bool path_blocked(int first, int last, int step, const char *obstacle_line) {
+static bool reserved_for_king(int from, int to) {
+    return is_reserved_square(to) && board[from].piece != PIECE_KING;
+}
+
+// A sideways difference may still reach into the next row; the others must keep to a column.
+static const Way &way_toward(int from, int to) {
+    const int diff = to - from;
+    if (diff >= -(BOARD_SIDE - 1) && diff <= -1) {
+        return LEFTWARD;
+    }
+    if (diff <= -BOARD_SIDE) {
+        return UPWARD;
+    }
+    if (diff <= BOARD_SIDE - 1) {
+        return RIGHTWARD;
+    }
+    return DOWNWARD;
+}
+
+// Examines every square after `from` up to `to`, both ends included, without stopping at the
+// first obstacle, so that each one is logged.
+static bool path_blocked(const Way &way, int from, int to, bool speak) {
     bool blocked = false;
-    for (int square = first; step > 0 ? square <= last : square >= last; square += step) {
+    for (int square = from + way.step; way.step > 0 ? square <= to : square >= to;
+         square += way.step) {
         if (board[square].piece != PIECE_NONE) {
-            if (obstacle_line != nullptr) {
-                log_line(obstacle_line);
-            }
+            say(speak, way.obstacle_line);
             blocked = true;
         }
     }
     return blocked;
 }
 
-static int slide(int direction) {
-    slide_direction = direction;
-    return MOVE_OK;
-}
-
-static int validate_leftward() {
-    if (square_row(from_square) != square_row(to_square) ||
-        path_blocked(from_square - 1, to_square, -1, nullptr)) {
-        return NOT_VALID;
+static int judge(const Way &way, int from, int to, bool speak) {
+    const bool straight = std::abs(way.step) == 1 ? square_row(from) == square_row(to)
+                                                  : (to - from) % BOARD_SIDE == 0;
+    if (!straight) {
+        say(speak, way.diagonal_line);
+        return REFUSAL_NOT_STRAIGHT;
     }
-    return slide(DIR_LEFT);
-}
-
-static int validate_upward() {
-    if ((to_square - from_square) % BOARD_SIDE != 0) {
-        log_line("diagonal attempt");
-        return NOT_VALID;
+    say(speak, way.check_line);
+    if (path_blocked(way, from, to, speak)) {
+        say(speak, way.blocked_line);
+        return REFUSAL_BLOCKED;
     }
-    if (path_blocked(from_square - BOARD_SIDE, to_square, -BOARD_SIDE,
-                     "found obstacle on chosen path. no-no")) {
-        log_line("obstructed path. no will do");
-        return NOT_VALID;
-    }
-    return slide(DIR_UP);
-}
-
-static int validate_rightward() {
-    if (square_row(from_square) != square_row(to_square)) {
-        log_line("diagonal attempt");
-        return NOT_VALID;
-    }
-    log_line("check if path is obstructed");
-    if (path_blocked(from_square + 1, to_square, 1,
-                     "obstructed path. We are not allowed to jump!")) {
-        log_line("no jumps so returning NOT_VALID");
-        return NOT_VALID;
-    }
-    return slide(DIR_RIGHT);
-}
-
-static int validate_downward() {
-    if ((to_square - from_square) % BOARD_SIDE != 0) {
-        log_line("diagonal attempt");
-        return NOT_VALID;
-    }
-    if (path_blocked(from_square + BOARD_SIDE, to_square, BOARD_SIDE, nullptr)) {
-        return NOT_VALID;
-    }
-    return slide(DIR_DOWN);
+    return REFUSAL_NONE;
 }
 
 int validate_move() {
-    if (is_reserved_square(to_square) && board[from_square].piece != PIECE_KING) {
+    if (reserved_for_king(from_square, to_square)) {
+        refusal_reason = REFUSAL_RESERVED;
         return NOT_VALID;
     }
-    const int diff = to_square - from_square;
-    if (diff == 0) {
+    if (to_square == from_square) {
         slide_direction = DIR_NONE;
         return MOVE_CANCELLED;
     }
-    if (diff >= -(BOARD_SIDE - 1) && diff <= -1) {
-        return validate_leftward();
+    const Way &way = way_toward(from_square, to_square);
+    const int refusal = judge(way, from_square, to_square, true);
+    if (refusal != REFUSAL_NONE) {
+        refusal_reason = refusal;
+        return NOT_VALID;
     }
-    if (diff <= -BOARD_SIDE) {
-        return validate_upward();
-    }
-    if (diff <= BOARD_SIDE - 1) {
-        return validate_rightward();
-    }
-    return validate_downward();
+    slide_direction = way.direction;
+    return MOVE_OK;
+}
+
+bool move_allowed(int from, int to) {
+    return from != to && !reserved_for_king(from, to) &&
+           judge(way_toward(from, to), from, to, false) == REFUSAL_NONE;
 }

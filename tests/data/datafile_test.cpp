@@ -173,6 +173,38 @@ TEST_F(Datafile, SelectionColoursAppearOnNoSquareOrPiece) {
         EXPECT_EQ(used.count(colour), 0u) << colour;
 }
 
+// The dots on a selected piece's legal squares, and a hint's marks, are a light disc in a dark
+// ring: neither colour is painted on a square or a piece, and on every square, light or dark wood,
+// the throne or a corner, the disc is lighter and the ring darker than the square is on the whole.
+TEST_F(Datafile, LegalMarksStandOutOnEverySquare) {
+    BITMAP *background = bitmap(ASSET_BACKGROUND);
+    const RGB *palette = static_cast<const RGB *>(assets[ASSET_PALETTE].dat);
+    auto brightness = [palette](int colour) {
+        return palette[colour].r + palette[colour].g + palette[colour].b;
+    };
+    for (int square = 0; square < SQUARE_COUNT; square++) {
+        SCOPED_TRACE(square);
+        const int left = BOARD_LEFT + square_column(square) * SQUARE_PIXELS;
+        const int top = BOARD_TOP + square_row(square) * SQUARE_PIXELS;
+        long total = 0;
+        for (int y = top; y < top + SQUARE_PIXELS; y++) {
+            for (int x = left; x < left + SQUARE_PIXELS; x++) {
+                const int colour = getpixel(background, x, y);
+                ASSERT_NE(colour, COLOUR_LEGAL_MARK);
+                ASSERT_NE(colour, COLOUR_LEGAL_MARK_EDGE);
+                total += brightness(colour);
+            }
+        }
+        const long mean = total / (SQUARE_PIXELS * SQUARE_PIXELS);
+        EXPECT_GT(brightness(COLOUR_LEGAL_MARK), mean + 30);
+        EXPECT_LT(brightness(COLOUR_LEGAL_MARK_EDGE), mean - 30);
+    }
+    for (int piece : {ASSET_BROWN_PIECE, ASSET_KING, ASSET_WHITE_PIECE})
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++)
+                EXPECT_NE(getpixel(bitmap(piece), x, y), COLOUR_LEGAL_MARK) << piece;
+}
+
 // The tip is where the pointer acts, so it is the top-left pixel. A light arrow with a dark rim
 // shows on the night sky of the menu and on the pale pages alike.
 TEST_F(Datafile, PointerIsALightArrowWithADarkRimAndItsTipAtTheTopLeft) {

@@ -1,7 +1,8 @@
 """The play screen end to end: from the menu into a game, selecting, cancelling, an illegal
 and legal moves, a capture shown in the tray, a screenshot, and back to the menu; a capture taken
 back and put back, and a game continued after the game was killed; a won game's banner and the
-next game; clicks that act in the frame after them."""
+next game; clicks that act in the frame after them; the dots on a selected piece's legal squares,
+L, and a hint on F1."""
 
 import os
 import struct
@@ -21,6 +22,8 @@ TURN_Y, EVENT_Y, NOTICE_Y = 422, 422 + 2 * FONT_HEIGHT, 422 + 3 * FONT_HEIGHT
 TEXT_COLOUR, EVENT_COLOUR, NOTICE_COLOUR = 255, 45, 12
 HIGHLIGHT_COLOURS = range(20, 25)
 LAST_MOVE_COLOUR = 174
+# The legal-move dots and a hint's squares; sparks never take this colour.
+LEGAL_MARK_COLOUR = 232
 # The start screen's prompt is centred on y 438; a note on an unfinished game stands above it.
 PROMPT_Y = 438 - FONT_HEIGHT // 2
 UNFINISHED_Y = PROMPT_Y - 2 * FONT_HEIGHT
@@ -49,6 +52,7 @@ KING_BY_THE_CORNER = """[Event "Stenvarda, two players"]
 *
 """
 KING_SQUARE, CORNER = 22, 0
+KING_TARGETS = {0, 11, 23, 24, 25, 26, 27, 28, 29}
 # A glide moves a piece a pixel per step of a clock of 250 steps a second.
 GLIDE_SECONDS_PER_SQUARE = 32 / 250
 # What a gliding piece may differ from its sprite by: a particle or two flying over it. A piece a
@@ -153,6 +157,22 @@ class PlayScreen(unittest.TestCase):
             if picture.pixel(x, y) == mark and self.palette[self.background.index(x, y)] != mark
         )
         return lit >= 24
+
+    def mark_pixels(self, picture, square):
+        """The pixels of the square in the legal-move dots' colour where the background has
+        another."""
+        left, top = square_origin(square)
+        mark = self.palette[LEGAL_MARK_COLOUR]
+        return sum(
+            1
+            for y in range(top, top + 32)
+            for x in range(left, left + 32)
+            if picture.pixel(x, y) == mark and self.palette[self.background.index(x, y)] != mark
+        )
+
+    def dotted_squares(self, picture):
+        """The squares that show a legal-move dot: a filled disc, not a stray pixel."""
+        return {square for square in range(121) if 20 <= self.mark_pixels(picture, square) <= 40}
 
     def outline_runs(self, picture):
         """Where the screen shows a row of 8 or more pixels in the highlight colours that the
@@ -310,15 +330,15 @@ class PlayScreen(unittest.TestCase):
             "select 70 again",
         )
 
-        # An illegal destination (the king's square) keeps the selection; so does a click
-        # beside the board.
+        # An illegal destination (the throne, where the king stands) keeps the selection and
+        # says why; so does a click beside the board.
         picture = self.click_until(
             square_centre(60),
             lambda p: self.text(p, EVENT_Y, EVENT_COLOUR) not in (selected, frozenset()),
             "illegal move to 60",
         )
         illegal = self.text(picture, EVENT_Y, EVENT_COLOUR)
-        self.assert_text_length(illegal, len("illegal move by white"))
+        self.assert_text_length(illegal, len("illegal move by white: only the king may stop there"))
         self.assertTrue(self.highlighted(picture, 70))
         self.click(OFF_BOARD_SPOT)
         picture = self.settled()
@@ -710,6 +730,60 @@ class PlayScreen(unittest.TestCase):
         centre = square_centre(45)
         self.assertEqual(colour(index(*centre)), picture.pixel(*centre))
         return notice
+
+    def test_the_legal_squares_are_dotted_and_f1_marks_a_hint(self):
+        os.makedirs(self.game.path("games"))
+        record = self.game.path("games/2026-12-17_10-00-00.txt")
+        with open(record, "w", encoding="ascii") as f:
+            f.write(KING_BY_THE_CORNER)
+        self.wait_until(
+            lambda p: p.pixel(300, 240) == self.palette[self.backdrop.index(300, 240)],
+            "the title screen",
+        )
+        self.game.screen.key("Escape")
+        self.enter_game(unfinished=True)
+        self.wait_until(lambda p: self.shows_piece(p, self.king, KING_SQUARE), "the game continued")
+        self.assertEqual(self.dotted_squares(self.capture()), set(), "nothing selected")
+
+        # The king on a9: up its file to the corner, down not at all (brown on a8), along its
+        # row up to the white piece on i9.
+        picture = self.click_until(square_centre(KING_SQUARE),
+                                   lambda p: self.highlighted(p, KING_SQUARE), "the king selected")
+        # Read again once the whole frame is on the screen.
+        picture = self.wait_until(lambda p: self.dotted_squares(p) == KING_TARGETS,
+                                  "dots on a11, a10 and b9 to h9, and nowhere else")
+        self.assertTrue(self.highlighted(picture, KING_SQUARE))
+
+        # L hides them; the selection stays. L again shows them.
+        self.game.screen.key("l")
+        self.wait_until(lambda p: not self.dotted_squares(p) and self.highlighted(p, KING_SQUARE),
+                        "the dots hidden by L")
+        self.game.screen.key("l")
+        self.wait_until(lambda p: self.dotted_squares(p) == KING_TARGETS,
+                        "the dots shown again by L")
+        self.click_until(square_centre(KING_SQUARE),
+                         lambda p: not self.highlighted(p, KING_SQUARE), "the king let go")
+
+        # F1: the winning move's two squares are marked and the event line names it.
+        self.game.screen.key("F1")
+        picture = self.wait_until(
+            lambda p: self.text(p, EVENT_Y, EVENT_COLOUR) == self.text_of(EVENT_Y, "hint: a9-a11"),
+            "the event line naming the hint",
+        )
+        picture = self.wait_until(
+            lambda p: self.mark_pixels(p, KING_SQUARE) > 40 and self.mark_pixels(p, CORNER) > 40,
+            "the hint's two squares marked",
+        )
+        # A hint moves nothing: the king stays, white is still to move.
+        self.assertFalse(self.shows_piece(picture, self.king, CORNER))
+        self.assertEqual(self.text(picture, TURN_Y, TEXT_COLOUR), self.text_of(TURN_Y, "white's turn"))
+        self.wait_until(
+            lambda p: self.mark_pixels(p, CORNER) == 0 and self.shows_piece(p, self.king, KING_SQUARE),
+            "the hint's marks gone and the king where it was",
+        )
+        with open(record, encoding="ascii") as f:
+            self.assertIn('[Hints "1"]', f.read())
+        self.assertIn("request for help, but not yet done. Heheheh", self.game.log_lines())
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "engine/search.h"
 #include "play_fixture.h"
+#include "record/record_file.h"
 #include "rules/fixture.h"
 
 namespace {
@@ -193,3 +194,46 @@ TEST_F(ComputerTurn, TheGamesEarlierPositionsCount) {
 }
 
 } // namespace
+
+// Passes of the play loop until the event line names a hint, for at most 10 s.
+void run_until_hint() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::string(event_line).rfind("hint: ", 0) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        run_computer_turn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The king at b11 wins by stepping into the corner a11; that is the hint, for white at one screen
+// and for the player against the computer, and the record counts it.
+TEST_F(ComputerTurn, AHintNamesTheWinningMoveAndIsCounted) {
+    for (const int computer : {COMPUTER_NONE, 1}) {
+        SCOPED_TRACE(computer == COMPUTER_NONE ? "two players" : "against the computer");
+        // A new record starts from the starting position; the test's board comes after it.
+        start_record(RECORD_TWO_PLAYERS, "player", "player");
+        start(KING_BY_THE_CORNER, 0, 1, LEVEL_EASY);
+        if (computer == COMPUTER_NONE) {
+            end_computer_game();
+        }
+        request_hint();
+        run_until_hint();
+        EXPECT_STREQ(event_line, "hint: b11-a11");
+        EXPECT_EQ(board[1].piece, PIECE_KING) << "a hint moves nothing";
+        EXPECT_EQ(board_open_to_player(), 1);
+        EXPECT_NE(record_text().find("[Hints \"1\"]\n"), std::string::npos) << record_text();
+        end_computer_game();
+    }
+}
+
+// On the computer's turn F1 gives nothing away, and counts nothing.
+TEST_F(ComputerTurn, NoHintOnTheComputersTurn) {
+    start_record(RECORD_COMPUTER, "computer (normal)", "player");
+    start(KING_BY_THE_CORNER, 0, 0, LEVEL_NORMAL);
+    run_computer_turn();
+    request_hint();
+    run_until_selected();
+    EXPECT_EQ(from_square, 1);
+    EXPECT_STREQ(event_line, "selected the white king");
+    EXPECT_EQ(record_text().find("Hints"), std::string::npos);
+}

@@ -2,20 +2,26 @@
 
 #include "display/display.h"
 
+#include "engine/position.h"
 #include "play/game_loop.h"
+#include "play/legal_marks.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "play/screen_layout.h"
 #include "rules/board.h"
+#include "rules/fixture.h"
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "shell/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -86,6 +92,8 @@ class RenderTest : public ::testing::Test {
         highlight_x = highlight_y = 0;
         slide_kind = SLIDE_NONE;
         from_square = 0;
+        piece_selected = 0;
+        legal_marks_shown = 1;
         brown_taken = white_taken = 0;
         for (char *line : {turn_line, result_line, event_line, notice_line}) {
             line[0] = '\0';
@@ -419,3 +427,133 @@ TEST_F(RenderTest, FrameRateReadoutCountsTheFramesDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// The squares whose middle shows a legal-move dot in the frame drawn with `from` selected.
+std::set<int> marked_squares(int from) {
+    from_square = from;
+    piece_selected = 1;
+    render_frame();
+    std::set<int> marked;
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        const int x = BOARD_LEFT + square_column(square) * SQUARE_PIXELS + SQUARE_PIXELS / 2 - 1;
+        const int y = BOARD_TOP + square_row(square) * SQUARE_PIXELS + SQUARE_PIXELS / 2 - 1;
+        if (getpixel(back_buffer, x, y) == COLOUR_LEGAL_MARK) {
+            marked.insert(square);
+        }
+    }
+    return marked;
+}
+
+struct MarksCase {
+    const char *name;
+    Picture position;
+    int from;
+    std::set<int> targets; // worked out by hand from the rules
+};
+
+const MarksCase MARKS_CASES[] = {
+    // The king on the top edge: both corners and, down its column, the throne.
+    {"king_reaches_corners_and_throne",
+     {". . . . . B . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . c . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . ."},
+     5,
+     {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 16, 27, 38, 49, 60, 71, 82}},
+    // A white piece crosses the empty throne but may not stop on it.
+    {"white_crosses_the_empty_throne",
+     {". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". + . . . . . . c . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . B ."},
+     56,
+     {55, 57, 58, 59, 61, 62, 1, 12, 23, 34, 45, 67, 78, 89, 100, 111}},
+    // A brown piece beside a corner: the corners refused, a white piece ends its column.
+    {"brown_beside_the_corners",
+     {". c . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". + . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . B ."},
+     1,
+     {2, 3, 4, 5, 6, 7, 8, 9, 12, 23, 34}},
+    // The king on the throne, hemmed in on two sides.
+    {"king_leaves_the_throne",
+     {". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . c . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . B . + . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . .", ". . . . . . . . . . .",
+      ". . . . . . . . . . .", ". . . . . . . . . . ."},
+     THRONE,
+     {55, 56, 57, 58, 59, 61, 38, 49, 71, 82, 93, 104, 115}},
+};
+
+} // namespace
+
+TEST_F(RenderTest, LegalMarksAreExactlyTheRulesTargets) {
+    for (const MarksCase &c : MARKS_CASES) {
+        SCOPED_TRACE(c.name);
+        load_picture(c.position);
+        EXPECT_EQ(marked_squares(c.from), c.targets);
+    }
+}
+
+// Over random games, every piece of the side to move: the dots are the engine's own move list,
+// which is written apart from the rules the game plays by.
+TEST_F(RenderTest, LegalMarksMatchTheEnginesMovesOverRandomGames) {
+    init_position_tables();
+    std::mt19937 random(2501);
+    for (int game = 0; game < 4; ++game) {
+        load_picture(START_POSITION);
+        brown_to_move = 0;
+        game_result = RESULT_NONE;
+        for (int ply = 0; ply < 40 && game_result == RESULT_NONE; ++ply) {
+            Position position;
+            ASSERT_TRUE(set_position(position, board, brown_to_move));
+            Move moves[MOVES_MAX];
+            const int count = generate_moves(position, moves);
+            for (int square = 0; square < SQUARE_COUNT; ++square) {
+                if (!belongs_to_mover(board[square].piece)) {
+                    continue;
+                }
+                std::set<int> expected;
+                for (int i = 0; i < count; ++i) {
+                    if (move_from(moves[i]) == square) {
+                        expected.insert(move_to(moves[i]));
+                    }
+                }
+                SCOPED_TRACE(testing::Message()
+                             << "game " << game << ", ply " << ply << ", square " << square);
+                ASSERT_EQ(marked_squares(square), expected);
+            }
+            int from = 0;
+            int to = 0;
+            if (!random_move(random, from, to)) {
+                break;
+            }
+            commit(from, to);
+        }
+    }
+}
+
+TEST_F(RenderTest, LegalMarksFollowTheSettingAndWaitForTheSlide) {
+    load_picture(START_POSITION);
+    ASSERT_FALSE(marked_squares(58).empty());
+
+    ASSERT_TRUE(parse_settings("legal_moves=off\n"));
+    load_legal_marks_choice();
+    EXPECT_TRUE(marked_squares(58).empty()) << "turned off in the settings";
+    ASSERT_TRUE(parse_settings(""));
+    load_legal_marks_choice();
+    EXPECT_FALSE(marked_squares(58).empty()) << "on by default";
+
+    slide_kind = SLIDE_WHITE;
+    EXPECT_TRUE(marked_squares(58).empty()) << "none while the piece glides";
+    slide_kind = SLIDE_NONE;
+    piece_selected = 0;
+    render_frame();
+    EXPECT_TRUE(box_free_of(BOARD_LEFT, BOARD_TOP, BOARD_LEFT + BOARD_SIDE * SQUARE_PIXELS,
+                            BOARD_TOP + BOARD_SIDE * SQUARE_PIXELS, COLOUR_LEGAL_MARK,
+                            COLOUR_LEGAL_MARK))
+        << "nothing selected";
+}

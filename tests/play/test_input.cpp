@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -11,7 +12,9 @@
 
 #include "clicks_polled.h"
 #include "display/display.h"
+#include "display/key_presses.h"
 #include "play/input.h"
+#include "play/legal_marks.h"
 #include "play/particles.h"
 #include "play/play_state.h"
 #include "play/presses.h"
@@ -159,3 +162,36 @@ TEST_F(Input, EachPressOfTheLeftButtonIsOneClick) {
 }
 
 } // namespace
+
+namespace {
+
+std::string file_text(const fs::path &path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+} // namespace
+
+// Each press of L flips the marks once, however long it is held, and the settings file keeps it.
+TEST_F(Input, LTurnsTheLegalMarksOffAndOnAndKeepsTheChoice) {
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", workdir_.c_str(), 1), 0);
+    const fs::path settings = workdir_ / "stenvarda" / "settings";
+    legal_marks_shown = 1;
+
+    note_key_event(KEY_L);
+    key[KEY_L] = 1;
+    poll_input();
+    EXPECT_EQ(legal_marks_shown, 0);
+    EXPECT_EQ(file_text(settings), "legal_moves=off\n");
+    poll_input();
+    EXPECT_EQ(legal_marks_shown, 0) << "held, not pressed again";
+    key[KEY_L] = 0;
+    note_key_event(KEY_L | 0x80);
+
+    note_key_event(KEY_L);
+    note_key_event(KEY_L | 0x80);
+    poll_input();
+    EXPECT_EQ(legal_marks_shown, 1);
+    EXPECT_EQ(file_text(settings), "legal_moves=on\n");
+    unsetenv("XDG_CONFIG_HOME");
+}

@@ -78,8 +78,8 @@ struct DestinationCase {
 const DestinationCase DESTINATION_CASES[] = {
     {0, WHITE_SQUARE, "white cancelled selection", false, false},
     {1, BROWN_SQUARE, "brown cancelled selection", false, false},
-    {0, 59, "illegal move by white", true, false},
-    {1, 55, "illegal move by brown", true, false},
+    {0, 59, "illegal move by white: the path is blocked", true, false},
+    {1, 55, "illegal move by brown: the path is blocked", true, false},
     {0, OFF, "selected a white piece", true, false},
     {1, OFF, "selected a brown piece", true, false},
     {0, EMPTY_SQUARE, "", false, true},
@@ -122,6 +122,35 @@ TEST(Selection, DestinationClickCancelsRefusesIgnoresOrStartsSlide) {
             EXPECT_EQ(slide_kind, SLIDE_NONE);
             EXPECT_EQ(board[origin].draw_x, -5);
         }
+    }
+}
+
+struct RefusalCase {
+    int brown;
+    int from;
+    int to;
+    const char *message;
+};
+
+// From the starting position: one refusal of each kind, and a blocked path whose end is empty.
+const RefusalCase REFUSAL_CASES[] = {
+    {1, 56, 68, "illegal move by brown: not in a straight line"},
+    {1, 56, 63, "illegal move by brown: the path is blocked"},
+    {1, 3, 0, "illegal move by brown: only the king may stop there"},
+    {0, 58, 60, "illegal move by white: only the king may stop there"},
+};
+
+TEST(Selection, RefusedMoveSaysWhy) {
+    for (const RefusalCase &c : REFUSAL_CASES) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        reset_play_state();
+        brown_to_move = c.brown;
+        click(c.from);
+        ASSERT_EQ(piece_selected, 1);
+        click(c.to);
+        EXPECT_STREQ(event_line, c.message);
+        EXPECT_EQ(piece_selected, 1);
+        EXPECT_EQ(slide_kind, SLIDE_NONE);
     }
 }
 

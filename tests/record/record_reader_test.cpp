@@ -39,6 +39,14 @@ const char COMPUTER[] = "Stenvarda, against the computer";
 const char THREE_MOVES[] = "1. e7-e9 d11-d10\n2. g7-g9\n";
 const std::string GOOD = record(TWO_PLAYERS, "*", THREE_MOVES);
 
+// GOOD with a count of hints after its Result tag.
+std::string with_hints(const char *count) {
+    std::string text = GOOD;
+    const std::string result = "[Result \"*\"]\n";
+    return text.insert(text.find(result) + result.size(),
+                       std::string("[Hints \"") + count + "\"]\n");
+}
+
 std::string read_file(const char *name) {
     std::ifstream file(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -66,6 +74,8 @@ const Damage DAMAGES[] = {
     {"not a square", record(TWO_PLAYERS, "*", "1. e7-e19\n"), nullptr},
     {"result not that of the moves", record(TWO_PLAYERS, "1-0", THREE_MOVES), nullptr},
     {"foreign event", record("Chess", "*", THREE_MOVES), nullptr},
+    {"hints not a count", with_hints("two"), nullptr},
+    {"hints without a count", with_hints(""), nullptr},
     {"a zero byte in a tag", record(TWO_PLAYERS, "*", THREE_MOVES, std::string("pla\0yer", 7)),
      nullptr},
     {"a tag longer than 63 characters", record(TWO_PLAYERS, "*", THREE_MOVES, std::string(64, 'w')),
@@ -170,6 +180,18 @@ TEST(RecordReader, TagsAreWrittenBackAsTheyWereRead) {
         ASSERT_TRUE(save_record());
         EXPECT_EQ(read_file(OLDER), text);
     }
+}
+
+// The hints asked for in a game are still counted when it is continued.
+TEST(RecordReader, TheCountOfHintsIsKept) {
+    TempWorkDir work_dir;
+    fs::create_directory(RECORDS_DIR);
+    write(OLDER, with_hints("2"));
+    ASSERT_TRUE(find_unfinished(RECORD_TWO_PLAYERS));
+    continue_unfinished();
+    EXPECT_EQ(record_header.hints, 2);
+    ASSERT_TRUE(save_record());
+    EXPECT_EQ(read_file(OLDER), with_hints("2"));
 }
 
 // Entries come in the file system's order, not by date: the newest record may be read last.
