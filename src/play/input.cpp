@@ -9,6 +9,7 @@
 #include "presses.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
+#include "sound/sound.h"
 
 namespace {
 struct SteeringKey {
@@ -49,6 +50,9 @@ void poll_input() {
     }
     if (key_acts(KEY_TAB)) {
         burst_particles();
+    }
+    if (take_key_press(KEY_M) == 1) {
+        toggle_sound();
     }
     if (key_acts(KEY_F1)) {
         log_line("request for help, but not yet done. Heheheh");

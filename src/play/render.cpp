@@ -12,6 +12,7 @@
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "sound/sound.h"
 
 #include <cstring>
 
@@ -161,6 +162,7 @@ void render_frame() {
     draw_particles();
     draw_pieces();
     draw_trays();
+    draw_speaker_mark(back_buffer);
     draw_text_lines();
     if (result_banner_shown()) {
         draw_result_banner();

@@ -5,6 +5,8 @@
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "rules/move_validation.h"
+#include "shell/asset_table.h"
+#include "sound/sound.h"
 
 static void highlight_click() {
     highlight_x = click_x;
@@ -74,6 +76,7 @@ static void handle_destination_click() {
         clear_highlight();
     } else {
         set_text_line(event_line, brown ? "illegal move by brown" : "illegal move by white");
+        play_sound(ASSET_REFUSED_SOUND);
     }
 }
 

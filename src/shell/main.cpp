@@ -18,6 +18,7 @@
 #include "shell/pages.h"
 #include "shell/run_lock.h"
 #include "shell/settings.h"
+#include "sound/sound.h"
 #include "window_icon.h"
 
 // The library's X port reads its window's icon from here when it starts.
@@ -29,6 +30,9 @@ static constexpr const char *SCREEN_SETTING = "screen";
 static constexpr const char *SCREEN_FULL = "full";
 static constexpr const char *SCREEN_WINDOW = "window";
 static constexpr int LARGEST_SCALE = 16;
+
+// --mute: this run is silent, whatever the settings keep.
+static bool muted = false;
 
 // Without a display the library does not start, and its input drivers would crash if installed.
 // The library gives no reason when it finds no display.
@@ -46,6 +50,7 @@ static void start_library() {
     install_keyboard();
     install_mouse();
     install_timer();
+    start_sound(muted);
     mouse_callback = note_mouse_event;
     keyboard_lowlevel_callback = note_key_event;
 }
@@ -69,7 +74,8 @@ static void make_sure_no_other_copy_runs() {
     std::exit(2);
 }
 
-// Arguments choose this run's screen; the settings file keeps the last one switched to with F11.
+// Arguments choose this run's screen, and may silence it; the settings file keeps the last one
+// switched to with F11.
 static ScreenChoice screen_choice(int argc, char **argv) {
     ScreenChoice choice{true, 0};
     const std::string remembered = setting(SCREEN_SETTING);
@@ -83,6 +89,8 @@ static ScreenChoice screen_choice(int argc, char **argv) {
             choice.full_screen = false;
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             choice.full_screen = true;
+        } else if (std::strcmp(argv[i], "--mute") == 0) {
+            muted = true;
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
             char *end = nullptr;
             const long scale = std::strtol(argv[++i], &end, 10);
@@ -94,7 +102,7 @@ static ScreenChoice screen_choice(int argc, char **argv) {
             }
             choice.scale = static_cast<int>(scale);
         } else {
-            refuse_arguments("unknown argument (try --window, --fullscreen or --scale N)");
+            refuse_arguments("unknown argument (try --window, --fullscreen, --scale N or --mute)");
         }
     }
     return choice;
