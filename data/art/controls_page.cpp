@@ -66,9 +66,9 @@ const KeyRow KEY_ROWS[] = {
     {{"Ctrl", "Y"}, "put it back (Ctrl+Shift+Z too)"},
     {{"F11"}, "full screen or a window (Alt+Enter too)"},
     {{"F12"}, "save the screen as screenshot.bmp"},
+    {{"M"}, "sound on or off (--mute: a silent start)"},
     {{"Tab"}, "burst the sparks"},
-    {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
-    {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
+    {{"W", "A", "S", "D"}, "steer the sparks; keypad 4 6 8 2 the others"},
 };
 
 // The numbered steps of a move, in a column left of the diagram. Returns the y below them.
