@@ -52,6 +52,7 @@ class Heard(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.load_play_screen_art(cls)
+        cls.about = harness.asset(2)
 
     def start(self, args=(), hearing=True):
         self.game = harness.GameRun(args=args)
@@ -127,6 +128,15 @@ class Heard(unittest.TestCase):
     def shows_background(self, picture):
         return all(picture.pixel(x, y) == self.palette[self.background.index(x, y)]
                    for x, y in ((60, 60), (200, 200), (300, 100)))
+
+    def shows_farewell(self, picture):
+        """The About page, its overlay over the backdrop at (40, 100)."""
+        overlay = self.about
+        return all(
+            picture.pixel(40 + x, 100 + y) == self.palette[overlay.index(x, y)]
+            for y in range(0, overlay.height, 7) for x in range(0, overlay.width, 7)
+            if overlay.index(x, y) != 0
+        )
 
     def click(self, point):
         self.game.screen.click(*point, hold=0.05)
@@ -218,6 +228,17 @@ class Heard(unittest.TestCase):
         self.refused_move(102, 90)
         self.assertEqual(len(self.heard_since(menu_mark)), 1, "something was heard before M")
 
+        # M in the menu switches the same sound: the next game starts silent.
+        self.game.screen.key("Escape")
+        self.wait_until(self.shows_menu, "the menu again")
+        self.game.screen.key("m")
+        self.click(PLAY_BUTTON)
+        self.wait_until(self.shows_background, "the start screen")
+        self.game.screen.key("n")
+        self.wait_until(lambda p: self.shows_piece(p, self.white, 70)
+                        and self.shows(p, STRIKE, STRIKE_COLOUR), "a silent new game")
+        self.assertIn("sound=off", self.settings_lines())
+
     def test_without_a_device_a_whole_game_is_played_silently(self):
         self.start(hearing=False)
         self.enter_game()
@@ -233,7 +254,7 @@ class Heard(unittest.TestCase):
         self.game.screen.key("Escape")
         self.wait_until(self.shows_menu, "the menu after the game")
         self.game.screen.key("Escape")
-        self.wait_until(lambda p: not self.shows_menu(p), "the farewell page")
+        self.wait_until(self.shows_farewell, "the farewell page")
         self.game.screen.key("space")
         self.game.wait_for(lambda: self.game.process.poll() is not None, 10.0, "the end")
         self.assertEqual(self.game.finish(), 0)
