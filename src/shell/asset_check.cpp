@@ -252,6 +252,10 @@ static int check_sample(Contents &contents, const AssetSpec *expected) {
     const int depth = bits < 0 ? -bits : bits;
     const bool usable_format = expected != nullptr ? bits == SAMPLE_BITS && rate == SAMPLE_RATE
                                                    : (depth == 8 || depth == 16) && rate > 0;
+    if (!usable_format && expected == nullptr) {
+        return refuse_asset_file("%s: object %d should be an 8- or 16-bit sample", ASSET_FILE_NAME,
+                                 index);
+    }
     if (!usable_format) {
         return refuse_asset_file("%s: object %d should be a %d-bit mono sample at %d Hz",
                                  ASSET_FILE_NAME, index, SAMPLE_BITS, SAMPLE_RATE);

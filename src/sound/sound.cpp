@@ -33,7 +33,8 @@ static int volume_from_settings() {
     char *end = nullptr;
     const long volume = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0' || volume < 0 || volume > VOLUME_MAX) {
-        log_line(("unknown volume setting '" + text + "'; using 70").c_str());
+        log_line(("unknown volume setting '" + text + "'; using " + std::to_string(VOLUME_DEFAULT))
+                     .c_str());
         return VOLUME_DEFAULT;
     }
     return static_cast<int>(volume);

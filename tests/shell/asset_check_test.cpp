@@ -339,6 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
              problem_at(25, "should be a 16-bit mono sample at 22050 Hz")},
         Case{"SoundShorterThanItsHeader", PLAIN, [](Datafile &d) { set_sizes(d.objects[26], 7); },
              problem_at(26, "is too short for a sample")},
+        Case{"TwelveBitSoundAfterTheTable", PLAIN,
+             [](Datafile &d) {
+                 DatafileObject sound = d.objects[25];
+                 set_sound(sound, 12, 22050, 300);
+                 append(d, sound);
+             },
+             problem_at(30, "should be an 8- or 16-bit sample")},
         Case{"EightBitStereoSoundAfterTheTable", PLAIN,
              [](Datafile &d) {
                  DatafileObject sound = d.objects[25];
