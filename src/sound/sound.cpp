@@ -110,19 +110,19 @@ void play_move_sounds(int captured, bool won) {
     }
 }
 
-// Right of the game's name in the panel.
+// Right of the game's name in the panel, in colours apart from the selection outline's.
 static constexpr int MARK_LEFT = 598;
 static constexpr int MARK_TOP = 384;
 
 void draw_speaker_mark(BITMAP *bmp) {
     const int x = MARK_LEFT;
     const int y = MARK_TOP;
-    rectfill(bmp, x, y + 4, x + 3, y + 9, COLOUR_FONT);
-    triangle(bmp, x + 3, y + 6, x + 8, y, x + 8, y + 13, COLOUR_FONT);
-    triangle(bmp, x + 3, y + 7, x + 8, y, x + 8, y + 13, COLOUR_FONT);
+    rectfill(bmp, x, y + 4, x + 3, y + 9, COLOUR_NOTICE);
+    triangle(bmp, x + 3, y + 6, x + 8, y, x + 8, y + 13, COLOUR_NOTICE);
+    triangle(bmp, x + 3, y + 7, x + 8, y, x + 8, y + 13, COLOUR_NOTICE);
     if (enabled) {
-        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 4, COLOUR_FONT);
-        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 7, COLOUR_FONT);
+        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 4, COLOUR_NOTICE);
+        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 7, COLOUR_NOTICE);
     } else {
         line(bmp, x + 11, y + 3, x + 17, y + 10, COLOUR_EVENT);
         line(bmp, x + 11, y + 10, x + 17, y + 3, COLOUR_EVENT);

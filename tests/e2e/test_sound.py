@@ -14,9 +14,9 @@ PLAY_BUTTON = (75 + 207 // 2, 200 + 35 // 2)
 OFF_BOARD_SPOT = (500, 450)
 PARK = (620, 470)
 # The speaker mark right of the game's name: struck through in the event colour when off, with
-# waves in the text colour when on.
+# waves in the notice colour when on.
 STRIKE, STRIKE_COLOUR = (609, 387), 45
-WAVE, WAVE_COLOUR = (613, 390), 255
+WAVE, WAVE_COLOUR = (613, 390), 12
 # Single-pixel particles may fly over a piece.
 PARTICLE_TOLERANCE = 24
 # The library's ALSA driver writes unsigned 16-bit frames; silence is 0x8000 exactly.
