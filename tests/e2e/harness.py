@@ -11,6 +11,7 @@ import unittest
 GAME = os.environ.get("STENVARDA_EXE", "")
 DATAFILE = os.environ.get("STENVARDA_DAT", "")
 WIDTH, HEIGHT = 640, 480
+NO_SOUND_DEVICE = "no sound device, the game is silent: "
 
 
 def allegro_rgb(palette_entry):
@@ -215,9 +216,12 @@ class GameRun:
     def path(self, name):
         return os.path.join(self.workdir, name)
 
-    def log_lines(self):
+    def log_lines(self, sound_line=False):
+        """The log's lines; without `sound_line`, not the one a machine with no sound device,
+        as test machines are, adds at every start."""
         with open(self.path("loki.txt"), encoding="latin-1") as log:
-            return log.read().splitlines()
+            lines = log.read().splitlines()
+        return [line for line in lines if sound_line or not line.startswith(NO_SOUND_DEVICE)]
 
     def start(self):
         env = dict(os.environ)

@@ -24,7 +24,6 @@ SILENCE = 0x8000
 LOUD = 64
 # Silent values between two sounds, far fewer than the time a player takes to act makes.
 GAP = 4000
-NO_DEVICE_LINE = "no sound device, the game is silent: "
 
 
 def sounds_in(raw):
@@ -242,8 +241,9 @@ class Heard(unittest.TestCase):
     def test_without_a_device_a_whole_game_is_played_silently(self):
         self.start(hearing=False)
         self.enter_game()
-        said = [line for line in self.game.log_lines() if line.startswith(NO_DEVICE_LINE)]
-        self.assertEqual(len(said), 1, self.game.log_lines())
+        lines = self.game.log_lines(sound_line=True)
+        said = [line for line in lines if line.startswith(harness.NO_SOUND_DEVICE)]
+        self.assertEqual(len(said), 1, lines)
         # The king walks out to a9 while brown moves to and fro, then takes the corner a11.
         white, brown, king = self.white, self.brown, self.king
         moves = [(38, 34, white), (104, 93, brown), (49, 27, white), (93, 104, brown),

@@ -41,10 +41,6 @@ class Startup(unittest.TestCase):
         self.game = harness.GameRun()
         self.addCleanup(self.game.stop)
 
-    def log_lines_but_sound(self):
-        """The log but for the line that a machine with no sound device adds."""
-        return [line for line in self.game.log_lines() if not line.startswith("no sound device")]
-
     def wait_for_screen(self, expected, what):
         def shown():
             return self.game.screen.capture().rgb == expected
@@ -88,12 +84,12 @@ class Startup(unittest.TestCase):
         self.game.start()
 
         self.wait_for_screen(self.title, "the title screen, asset object 12")
-        self.assertEqual(self.log_lines_but_sound(), [])
+        self.assertEqual(self.game.log_lines(), [])
         self.leave_title(lambda: self.game.screen.key("Escape"))
         self.leave_menu()
 
         self.assertEqual(self.end_run(lambda: self.game.screen.key("space")), 0)
-        self.assertEqual(self.log_lines_but_sound(), [])
+        self.assertEqual(self.game.log_lines(), [])
 
     def test_mouse_button_ends_title_and_farewell_too(self):
         self.game.start()
@@ -133,7 +129,7 @@ class Startup(unittest.TestCase):
         for name, status in before.items():
             self.assertEqual((after[name].st_size, after[name].st_mtime_ns),
                              (status.st_size, status.st_mtime_ns), name)
-        self.assertEqual(self.log_lines_but_sound(), ["a line of the first copy"])
+        self.assertEqual(self.game.log_lines(), ["a line of the first copy"])
         self.assertIsNone(self.game.process.poll(), "the first copy runs on")
         self.wait_for_screen(self.title, "the title screen still")
 
