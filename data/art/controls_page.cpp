@@ -65,12 +65,10 @@ const KeyRow KEY_ROWS[] = {
     {{"Bksp"}, "take back (Ctrl+Z); the computer's reply too"},
     {{"Ctrl", "Y"}, "put back (Ctrl+Shift+Z); Home, End: start, end"},
     {{"R", "G"}, "the moves; on the start screen, saved games"},
-    {{"F11"}, "full screen or a window (Alt+Enter too)"},
-    {{"F12"}, "save the screen as screenshot.bmp"},
+    {{"F11", "F12"}, "full screen or window (Alt+Enter); screenshot"},
     {{"F1", "L"}, "a hint; the legal moves shown or not"},
-    {{"Tab"}, "burst the sparks"},
-    {{"W", "A", "S", "D"}, "steer the left-hand sparks"},
-    {{"4", "6", "8", "2"}, "keypad: steer the right-hand sparks"},
+    {{"M"}, "sound on or off (--mute: a silent start)"},
+    {{"Tab", "WASD"}, "burst the sparks, steer them; keypad 4 6 8 2 too"},
 };
 
 // The numbered steps of a move, in a column left of the diagram. Returns the y below them.

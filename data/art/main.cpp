@@ -1,14 +1,17 @@
-// Draws every asset of "stenvarda.dat" and writes each as an 8-bit BMP named after its position,
-// ready for the library's dat tool to pack in that order.
+// Draws every picture of "stenvarda.dat" and writes each as an 8-bit BMP named after its
+// position, and each sound as a WAV, ready for the library's dat tool to pack in that order.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <allegro.h>
 
 #include "art.h"
 #include "palette.h"
 #include "shell/asset_table.h"
+#include "sound/sounds.h"
 
 namespace {
 
@@ -77,6 +80,38 @@ BITMAP *palette_swatch() {
     return bmp;
 }
 
+void put_little_endian(std::FILE *file, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) {
+        std::fputc(static_cast<int>(value >> (8 * i) & 0xff), file);
+    }
+}
+
+// A plain PCM WAV, 16-bit mono, which dat grabs as a sample.
+bool write_wav(const char *path, const std::vector<int16_t> &frames) {
+    std::FILE *file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const uint32_t bytes_per_frame = SAMPLE_BITS / 8;
+    const uint32_t data_bytes = static_cast<uint32_t>(frames.size()) * bytes_per_frame;
+    std::fputs("RIFF", file);
+    put_little_endian(file, 36 + data_bytes, 4);
+    std::fputs("WAVEfmt ", file);
+    put_little_endian(file, 16, 4);
+    put_little_endian(file, 1, 2); // PCM
+    put_little_endian(file, 1, 2); // mono
+    put_little_endian(file, SAMPLE_RATE, 4);
+    put_little_endian(file, SAMPLE_RATE * bytes_per_frame, 4);
+    put_little_endian(file, bytes_per_frame, 2);
+    put_little_endian(file, SAMPLE_BITS, 2);
+    std::fputs("data", file);
+    put_little_endian(file, data_bytes, 4);
+    for (int16_t frame : frames) {
+        put_little_endian(file, static_cast<uint16_t>(frame), 2);
+    }
+    return std::fclose(file) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -90,6 +125,15 @@ int main(int argc, char **argv) {
     }
     for (int index = 0; index < ASSET_COUNT; index++) {
         const AssetSpec &expected = ASSET_TABLE[index];
+        char path[1024];
+        if (expected.kind == ASSET_KIND_SAMPLE) {
+            std::snprintf(path, sizeof path, "%s/%02d_sample.wav", argv[1], index);
+            if (!write_wav(path, make_sound(index))) {
+                std::fprintf(stderr, "cannot write %s\n", path);
+                return 1;
+            }
+            continue;
+        }
         bool is_palette = expected.kind == ASSET_KIND_PALETTE;
         BITMAP *bmp =
             is_palette ? palette_swatch() : create_bitmap_ex(8, expected.width, expected.height);
@@ -99,7 +143,6 @@ int main(int argc, char **argv) {
         }
         if (!is_palette)
             draw_asset(index, bmp);
-        char path[1024];
         std::snprintf(path, sizeof path, "%s/%02d_%s.bmp", argv[1], index,
                       is_palette ? "palette" : "bitmap");
         if (save_bmp(path, bmp, palette) != 0) {

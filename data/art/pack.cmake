@@ -1,11 +1,12 @@
-# Packs the BMPs written by make_art into one datafile, keeping the order of their names.
-# make_art names each file NN_bitmap.bmp or NN_palette.bmp after the object's position.
+# Packs the BMPs and WAVs written by make_art into one datafile, keeping the order of their names.
+# make_art names each file NN_bitmap.bmp, NN_palette.bmp or NN_sample.wav after the object's
+# position.
 #   -n0   keep the order in which objects are added (dat sorts by name otherwise)
 #   -s2   strip names, dates and the grabber's info object, so the file is reproducible
 #   -c0   no compression until the palette padding is cleared, then -c2 for the whole file
 # Arguments: DAT, CLEAR_PALETTE_PADDING (tool), ART_DIR, OUTPUT.
 
-file(GLOB files RELATIVE ${ART_DIR} ${ART_DIR}/*.bmp)
+file(GLOB files RELATIVE ${ART_DIR} ${ART_DIR}/*.bmp ${ART_DIR}/*.wav)
 list(SORT files)
 file(REMOVE ${OUTPUT})
 
@@ -28,6 +29,8 @@ set(batch_type)
 foreach(file ${files})
     if(file MATCHES "_palette\\.bmp$")
         set(type PAL)
+    elseif(file MATCHES "_sample\\.wav$")
+        set(type SAMP)
     else()
         set(type BMP)
     endif()

@@ -21,6 +21,7 @@
 #include "render.h"
 #include "result_banner.h"
 #include "rules/board.h"
+#include "rules/captures.h"
 #include "rules/game_state.h"
 #include "saved_games.h"
 #include "screen_layout.h"
@@ -31,6 +32,7 @@
 #include "shell/fatal.h"
 #include "shell/pages.h"
 #include "slide.h"
+#include "sound/sound.h"
 #include "takeback.h"
 
 BITMAP *back_buffer = nullptr;
@@ -179,6 +181,8 @@ static void run_step() {
         step_slide();
         if (slide_kind == SLIDE_NONE) {
             record_committed_move();
+            play_move_sounds(captured_count,
+                             game_result == RESULT_WHITE_WINS || game_result == RESULT_BROWN_WINS);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "presses.h"
 #include "rules/game_state.h"
 #include "rules/log.h"
+#include "sound/sound.h"
 
 namespace {
 struct SteeringKey {
@@ -52,9 +53,12 @@ void poll_input() {
     if (key_acts(KEY_TAB)) {
         burst_particles();
     }
-    // A setting flips once for each press, however long it is held.
+    // Settings flip once for each press, however long it is held.
     if (take_key_press(KEY_L) == 1) {
         toggle_legal_marks();
+    }
+    if (take_key_press(KEY_M) == 1) {
+        toggle_sound();
     }
     // The log line comes as for any key that acts; a hint only once a press.
     const bool help_pressed = take_key_press(KEY_F1) == 1;

@@ -14,6 +14,7 @@
 #include "rules/game_state.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "sound/sound.h"
 
 #include <cstring>
 
@@ -170,6 +171,7 @@ void render_frame() {
     // Over the pieces, as the move's piece stands on one of its squares.
     draw_hint();
     draw_trays();
+    draw_speaker_mark(back_buffer);
     draw_text_lines();
     if (result_banner_shown()) {
         draw_result_banner();

@@ -7,6 +7,8 @@
 #include "rules/board.h"
 #include "rules/game_state.h"
 #include "rules/move_validation.h"
+#include "shell/asset_table.h"
+#include "sound/sound.h"
 
 static void highlight_click() {
     highlight_x = click_x;
@@ -95,6 +97,7 @@ static void handle_destination_click() {
         clear_highlight();
     } else {
         say_refused(brown);
+        play_sound(ASSET_REFUSED_SOUND);
     }
 }
 

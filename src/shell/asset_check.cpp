@@ -24,6 +24,8 @@
 // The library's loader trusts all of it. What it reads for the two kinds the game uses:
 //   bitmap   = depth | width | height (16 bits each) | width x height bytes at depth 8
 //   palette  = 256 x (red, green, blue, padding), colours 0..63
+//   sample   = bits (16 bits, negative for stereo) | frequency (16 bits) | length (32 bits) |
+//              length frames of data
 // and it reads an object's contents by its expanded size alone, so a stored size that does not
 // match puts it out of step with the rest of the file.
 
@@ -32,6 +34,7 @@ char asset_problem[ASSET_PROBLEM_SIZE] = "";
 constexpr int BITMAP_HEADER_BYTES = 6;
 constexpr int BITMAP_DEPTH = 8;
 constexpr int PALETTE_BYTES = PAL_SIZE * 4;
+constexpr int SAMPLE_HEADER_BYTES = 8;
 constexpr int COLOUR_MAX = 63;
 // The library's own tools write a handful per object; its loader slows to a stall on thousands.
 constexpr int PROPERTIES_MAX = 16;
@@ -231,6 +234,46 @@ static int check_palette(Contents &contents, const AssetSpec *) {
     return 1;
 }
 
+// The game's sounds are 16-bit mono at one rate; past the table any sample the library plays
+// serves. The length must fit the data, which the loader would read past otherwise.
+static int check_sample(Contents &contents, const AssetSpec *expected) {
+    const int index = contents.index;
+    if (contents.size < SAMPLE_HEADER_BYTES) {
+        return refuse_asset_file("%s: object %d is too short for a sample", ASSET_FILE_NAME, index);
+    }
+    unsigned char header[SAMPLE_HEADER_BYTES];
+    if (!take(contents, header, sizeof header)) {
+        return 0;
+    }
+    const int bits = field_16(header);
+    const int rate = static_cast<uint16_t>(field_16(header + 2));
+    const long length = static_cast<int32_t>(static_cast<uint32_t>(header[4]) << 24 |
+                                             header[5] << 16 | header[6] << 8 | header[7]);
+    const int depth = bits < 0 ? -bits : bits;
+    const bool usable_format = expected != nullptr ? bits == SAMPLE_BITS && rate == SAMPLE_RATE
+                                                   : (depth == 8 || depth == 16) && rate > 0;
+    if (!usable_format && expected == nullptr) {
+        return refuse_asset_file("%s: object %d should be an 8- or 16-bit sample", ASSET_FILE_NAME,
+                                 index);
+    }
+    if (!usable_format) {
+        return refuse_asset_file("%s: object %d should be a %d-bit mono sample at %d Hz",
+                                 ASSET_FILE_NAME, index, SAMPLE_BITS, SAMPLE_RATE);
+    }
+    if (length < SAMPLE_FRAMES_MIN || length > SAMPLE_FRAMES_MAX) {
+        return refuse_asset_file("%s: object %d should be a sample of %d to %d frames, not %ld",
+                                 ASSET_FILE_NAME, index, SAMPLE_FRAMES_MIN, SAMPLE_FRAMES_MAX,
+                                 length);
+    }
+    const long bytes = length * (bits < 0 ? 2 : 1) * (depth / 8);
+    if (contents.size - SAMPLE_HEADER_BYTES != bytes) {
+        return refuse_asset_file("%s: object %d has %ld bytes of sound where %ld frames need %ld",
+                                 ASSET_FILE_NAME, index, contents.size - SAMPLE_HEADER_BYTES,
+                                 length, bytes);
+    }
+    return skip(contents, bytes);
+}
+
 // The library's datafile tools add their own info object to the files they write, so a file a
 // player has edited with them keeps one past the table; the loader keeps its bytes as they are.
 static int check_info(Contents &contents, const AssetSpec *) {
@@ -241,10 +284,11 @@ constexpr int NOT_IN_THE_TABLE = -1;
 constexpr long DAT_INFO = DAT_ID('i', 'n', 'f', 'o');
 
 // The kinds the game reads, and the tools' info; the loader would build anything else it meets,
-// nested datafiles, fonts and samples included.
+// nested datafiles and fonts included.
 static const Kind KINDS[] = {
     {ASSET_KIND_BITMAP, DAT_BITMAP, "bitmap", check_bitmap},
     {ASSET_KIND_PALETTE, DAT_PALETTE, "palette", check_palette},
+    {ASSET_KIND_SAMPLE, DAT_SAMPLE, "sample", check_sample},
     {NOT_IN_THE_TABLE, DAT_INFO, "info", check_info},
 };
 
@@ -270,7 +314,7 @@ static const char *expected_kind_name(int index) {
             return kind.name;
         }
     }
-    return "bitmap or a palette";
+    return "bitmap, a palette or a sample";
 }
 
 static bool printable_id(long id) {

@@ -7,7 +7,9 @@ constexpr const char *ASSET_FILE_NAME = "stenvarda.dat";
 
 constexpr int ASSET_KIND_BITMAP = 0;
 constexpr int ASSET_KIND_PALETTE = 1;
+constexpr int ASSET_KIND_SAMPLE = 2;
 
+// A sample has no size of its own here: every one is bounded by SAMPLE_FRAMES_MIN..MAX.
 struct AssetSpec {
     int kind;
     int width;
@@ -39,8 +41,25 @@ constexpr int ASSET_COMPUTER_BUTTON_LIT = 21;
 constexpr int ASSET_COMPUTER_BUTTON = 22;
 constexpr int ASSET_POINTER = 23;
 constexpr int ASSET_RESULT_BANNER = 24;
+constexpr int ASSET_TAP_SOUND = 25;
+constexpr int ASSET_KNOCK_SOUND = 26;
+constexpr int ASSET_WIN_SOUND = 27;
+constexpr int ASSET_CLICK_SOUND = 28;
+constexpr int ASSET_REFUSED_SOUND = 29;
 
-constexpr int ASSET_COUNT = 25;
+constexpr int ASSET_COUNT = 30;
+
+// Samples are 16-bit mono at this rate, each shorter than a second.
+constexpr int SAMPLE_RATE = 22050;
+constexpr int SAMPLE_BITS = 16;
+constexpr int SAMPLE_FRAMES_MIN = SAMPLE_RATE / 100;
+constexpr int SAMPLE_FRAMES_MAX = SAMPLE_RATE - 1;
+
+// The knock starts after a lead of silence, so that the knocks of one capture can start inside
+// it, each a gap after the one before, all from one frame of the main loop.
+constexpr int KNOCK_GAP_FRAMES = SAMPLE_RATE * 20 / 1000;
+constexpr int KNOCKS_STAGGERED = 4;
+constexpr int KNOCK_LEAD_FRAMES = (KNOCKS_STAGGERED - 1) * KNOCK_GAP_FRAMES;
 
 // Overlays are drawn as 540 x 410 boxes at (40, 100) on a page.
 constexpr int OVERLAY_WIDTH = 540;
@@ -72,4 +91,9 @@ constexpr AssetSpec ASSET_TABLE[ASSET_COUNT] = {
     {ASSET_KIND_BITMAP, 146, 29},                       // 22 computer
     {ASSET_KIND_BITMAP, 11, 18},                        // 23 pointer
     {ASSET_KIND_BITMAP, 320, 72},                       // 24 result banner
+    {ASSET_KIND_SAMPLE, 0, 0},                          // 25 a piece lands
+    {ASSET_KIND_SAMPLE, 0, 0},                          // 26 a piece is captured
+    {ASSET_KIND_SAMPLE, 0, 0},                          // 27 a win
+    {ASSET_KIND_SAMPLE, 0, 0},                          // 28 a menu button or a page
+    {ASSET_KIND_SAMPLE, 0, 0},                          // 29 a refused move
 };

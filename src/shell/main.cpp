@@ -20,6 +20,7 @@
 #include "shell/pointer_arrow.h"
 #include "shell/run_lock.h"
 #include "shell/settings.h"
+#include "sound/sound.h"
 #include "window_icon.h"
 
 // The library's X port reads its window's icon from here when it starts.
@@ -31,6 +32,9 @@ static constexpr const char *SCREEN_SETTING = "screen";
 static constexpr const char *SCREEN_FULL = "full";
 static constexpr const char *SCREEN_WINDOW = "window";
 static constexpr int LARGEST_SCALE = 16;
+
+// --mute: this run is silent, whatever the settings keep.
+static bool muted = false;
 
 // Without a display the library does not start, and its input drivers would crash if installed.
 // The library gives no reason when it finds no display.
@@ -48,6 +52,7 @@ static void start_library() {
     install_keyboard();
     install_mouse();
     install_timer();
+    start_sound(muted);
     mouse_callback = note_mouse_event;
     keyboard_lowlevel_callback = note_key_event;
 }
@@ -82,8 +87,8 @@ static void check_record_to_open() {
     }
 }
 
-// Arguments choose this run's screen, and a record to open; the settings file keeps the last screen
-// switched to with F11.
+// Arguments choose this run's screen, a record to open, and may silence it; the settings file
+// keeps the last screen switched to with F11.
 static ScreenChoice screen_choice(int argc, char **argv) {
     ScreenChoice choice{true, 0};
     const std::string remembered = setting(SCREEN_SETTING);
@@ -97,6 +102,8 @@ static ScreenChoice screen_choice(int argc, char **argv) {
             choice.full_screen = false;
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             choice.full_screen = true;
+        } else if (std::strcmp(argv[i], "--mute") == 0) {
+            muted = true;
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
             char *end = nullptr;
             const long scale = std::strtol(argv[++i], &end, 10);
@@ -110,8 +117,8 @@ static ScreenChoice screen_choice(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
             open_path = argv[++i];
         } else {
-            refuse_arguments(
-                "unknown argument (try --window, --fullscreen, --scale N or --open FILE)");
+            refuse_arguments("unknown argument (try --window, --fullscreen, --scale N, --open FILE "
+                             "or --mute)");
         }
     }
     return choice;

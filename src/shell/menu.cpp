@@ -5,6 +5,7 @@
 #include "asset_table.h"
 #include "assets.h"
 #include "display/display.h"
+#include "display/key_presses.h"
 #include "fatal.h"
 #include "pages.h"
 #include "play/game_loop.h"
@@ -12,6 +13,7 @@
 #include "play/presses.h"
 #include "pointer_arrow.h"
 #include "rules/log.h"
+#include "sound/sound.h"
 
 int palautusarvo = 0;
 
@@ -103,6 +105,9 @@ int pace_proc(int msg, DIALOG *, int) {
         present_with_arrow(picture);
         wait_for_frame();
         press_waiting = take_press();
+        if (take_key_press(KEY_M) == 1) {
+            toggle_sound();
+        }
         return close_requested.load() == 0 ? D_O_K : D_CLOSE;
     default:
         return D_O_K;
@@ -113,6 +118,14 @@ void reset_menu_images() {
     main_menu[1].dp = asset_bitmap(ASSET_BACKDROP);
     for (int entry = MENU_RULES; entry <= MENU_COMPUTER; entry++) {
         main_menu[entry].dp = asset_bitmap(main_menu[entry].d2 + 1);
+    }
+}
+
+// A page left by the player clicks as a menu button does.
+static void show_page_with_click(BITMAP *page) {
+    show_page(page);
+    if (close_requested.load() == 0) {
+        play_sound(ASSET_CLICK_SOUND);
     }
 }
 
@@ -137,6 +150,9 @@ void run_main_menu() {
     reset_menu_images();
     do {
         palautusarvo = do_dialog(main_menu, -1);
+        if (palautusarvo >= MENU_RULES && palautusarvo <= MENU_COMPUTER) {
+            play_sound(ASSET_CLICK_SOUND);
+        }
         switch (palautusarvo) {
         case MENU_ESCAPED:
         case MENU_QUIT:
@@ -144,7 +160,7 @@ void run_main_menu() {
             break;
         case MENU_RULES:
         case MENU_HOW_TO_PLAY:
-            show_page(info_page_3);
+            show_page_with_click(info_page_3);
             break;
         case MENU_PLAY:
             start_game(play_game);
@@ -153,10 +169,10 @@ void run_main_menu() {
             start_game(play_computer_game);
             break;
         case MENU_CONTROLS:
-            show_page(info_page_2);
+            show_page_with_click(info_page_2);
             break;
         case MENU_ABOUT:
-            show_page(info_page_1);
+            show_page_with_click(info_page_1);
             break;
         default:
             die_of_menu_result();

@@ -2,8 +2,11 @@
 // game relies on: the objects by position, and the colours its own drawing needs.
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -49,6 +52,10 @@ TEST_F(Datafile, EveryObjectHasTheKindAndSizeOfTheAssetTable) {
             EXPECT_EQ(assets[i].type, DAT_PALETTE);
             EXPECT_EQ(assets[i].size,
                       static_cast<long>(sizeof(RGB)) * expected.width * expected.height);
+            continue;
+        }
+        if (expected.kind == ASSET_KIND_SAMPLE) {
+            EXPECT_EQ(assets[i].type, DAT_SAMPLE);
             continue;
         }
         ASSERT_EQ(assets[i].type, DAT_BITMAP);
@@ -242,6 +249,91 @@ TEST_F(Datafile, PointerIsALightArrowWithADarkRimAndItsTipAtTheTopLeft) {
     }
     EXPECT_GT(body, 40) << "a filled arrow, not an outline";
     EXPECT_TRUE(reaches_right && reaches_bottom) << "the arrow fills its 11 x 18 box";
+}
+
+// What a player hears, from the samples' own data: the library keeps 16-bit samples as unsigned
+// values around 0x8000.
+struct Heard {
+    double seconds;
+    long bytes;
+    double peak; // of full scale
+    double mean; // of full scale
+    double rms;  // of full scale
+    std::vector<double> wave;
+
+    // Zero crossings a second between two fractions of the sound: twice its pitch, for a tone.
+    double crossings_per_second(double from, double to) const {
+        const size_t first = static_cast<size_t>(from * wave.size());
+        const size_t last = static_cast<size_t>(to * wave.size());
+        int crossings = 0;
+        for (size_t i = first + 1; i < last; i++)
+            crossings += (wave[i - 1] < 0) != (wave[i] < 0);
+        return crossings / (static_cast<double>(last - first) / SAMPLE_RATE);
+    }
+};
+
+Heard hear(const SAMPLE *sample) {
+    Heard heard{};
+    const uint16_t *data = static_cast<const uint16_t *>(sample->data);
+    const int channels = sample->stereo ? 2 : 1;
+    heard.seconds = static_cast<double>(sample->len) / sample->freq;
+    heard.bytes = static_cast<long>(sample->len) * channels * sample->bits / 8;
+    double sum = 0;
+    double squares = 0;
+    for (unsigned long i = 0; i < sample->len * channels; i++) {
+        const double x = (static_cast<int>(data[i]) - 0x8000) / 32768.0;
+        heard.wave.push_back(x);
+        heard.peak = std::fmax(heard.peak, std::fabs(x));
+        sum += x;
+        squares += x * x;
+    }
+    heard.mean = sum / heard.wave.size();
+    heard.rms = std::sqrt(squares / heard.wave.size());
+    return heard;
+}
+
+TEST_F(Datafile, SoundsAreShortCentredAndLeaveHeadroom) {
+    constexpr double HEADROOM_PEAK = 0.708; // 3 dB below full scale
+    constexpr double AUDIBLE_PEAK = 0.03;   // 30 dB below
+    constexpr double LARGEST_OFFSET = 0.002;
+    long total = 0;
+    for (int i = 0; i < ASSET_COUNT; i++) {
+        if (ASSET_TABLE[i].kind != ASSET_KIND_SAMPLE)
+            continue;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(assets[i].type, DAT_SAMPLE);
+        const SAMPLE *sample = static_cast<const SAMPLE *>(assets[i].dat);
+        EXPECT_EQ(sample->bits, 16);
+        EXPECT_EQ(sample->stereo, 0);
+        const Heard heard = hear(sample);
+        EXPECT_LT(heard.seconds, 1.0);
+        EXPECT_LT(heard.peak, HEADROOM_PEAK);
+        EXPECT_GT(heard.peak, AUDIBLE_PEAK);
+        EXPECT_LT(std::fabs(heard.mean), LARGEST_OFFSET);
+        total += heard.bytes;
+    }
+    EXPECT_LT(total, 300 * 1024);
+}
+
+TEST_F(Datafile, EachSoundIsHeardAsItsEventCallsFor) {
+    auto heard = [](int asset) { return hear(static_cast<const SAMPLE *>(assets[asset].dat)); };
+    const Heard tap = heard(ASSET_TAP_SOUND);
+    const Heard knock = heard(ASSET_KNOCK_SOUND);
+    const Heard click = heard(ASSET_CLICK_SOUND);
+    const Heard win = heard(ASSET_WIN_SOUND);
+    const Heard refused = heard(ASSET_REFUSED_SOUND);
+    // A capture is louder than a landing, a menu's click quieter than both.
+    EXPECT_GT(knock.peak, tap.peak);
+    EXPECT_GT(knock.rms, tap.rms);
+    EXPECT_LT(click.peak, tap.peak);
+    // The knock's lead of silence lets the knocks of one capture start a few ms apart in it.
+    for (int i = 0; i < KNOCK_LEAD_FRAMES; i++)
+        ASSERT_EQ(knock.wave[i], 0.0) << "frame " << i;
+    EXPECT_NE(knock.wave[KNOCK_LEAD_FRAMES + 1], 0.0);
+    // A low tone for a refusal: its pitch well under a piano's middle C (262 Hz).
+    EXPECT_LT(refused.crossings_per_second(0.1, 0.5) / 2, 262);
+    // The win's phrase rises: its end sounds higher than its start.
+    EXPECT_GT(win.crossings_per_second(0.75, 0.95), 1.5 * win.crossings_per_second(0.02, 0.15));
 }
 
 } // namespace

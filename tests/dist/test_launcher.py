@@ -61,7 +61,8 @@ class Launcher(unittest.TestCase):
                      "W A S D", "Backspace", "Ctrl+Y", "--window", "--fullscreen", "--scale N",
                      "--open FILE", "Home, End",
                      "F11", "~/.config/stenvarda", "computer", "W, B", "1, 2, 3", "Enter",
-                     "Alt+Enter", "game over", "click or Enter: new game · ESC: menu"):
+                     "Alt+Enter", "game over", "click or Enter: new game · ESC: menu",
+                     "--mute", "sound=on", "volume=0 to 100"):
             self.assertIn(told, result.stdout)
         # The keys that end a page and take back against the computer say what they do.
         self.assertRegex(result.stdout, r"a page,?\s+go back to the menu and no further")

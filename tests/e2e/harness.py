@@ -12,6 +12,7 @@ import unittest
 GAME = os.environ.get("STENVARDA_EXE", "")
 DATAFILE = os.environ.get("STENVARDA_DAT", "")
 WIDTH, HEIGHT = 640, 480
+NO_SOUND_DEVICE = "no sound device, the game is silent: "
 
 
 # The title, the pages and the menu draw the pointer into the picture as an arrow this big, its tip
@@ -314,9 +315,12 @@ class GameRun:
     def path(self, name):
         return os.path.join(self.workdir, name)
 
-    def log_lines(self):
+    def log_lines(self, sound_line=False):
+        """The log's lines; without `sound_line`, not the one a machine with no sound device,
+        as test machines are, adds at every start."""
         with open(self.path("loki.txt"), encoding="latin-1") as log:
-            return log.read().splitlines()
+            lines = log.read().splitlines()
+        return [line for line in lines if sound_line or not line.startswith(NO_SOUND_DEVICE)]
 
     def start(self):
         env = dict(os.environ)

@@ -40,6 +40,24 @@ void set_sizes(DatafileObject &object, int32_t size) {
     object.expanded = size;
 }
 
+void set_field_32(DatafileObject &object, size_t at, int32_t value) {
+    object.data.replace(at, 4, big_endian(value, 4));
+}
+
+// A sample's frames as its header says; its header is bits, frequency (16 bits each), length.
+int32_t sample_frames(const DatafileObject &object) {
+    return field_at(object.data, 4, 4);
+}
+
+// A sample of `frames` frames of silence, its data as long as they need.
+void set_sound(DatafileObject &object, int bits, int frequency, int32_t frames) {
+    const int bytes_per_frame = (bits < 0 ? 2 : 1) * (bits < 0 ? -bits : bits) / 8;
+    set_sizes(object, 8 + frames * bytes_per_frame);
+    set_field_16(object, 0, bits);
+    set_field_16(object, 2, frequency);
+    set_field_32(object, 4, frames);
+}
+
 // The object the library's datafile tools add to the files they write.
 constexpr int32_t TOOLS_INFO = DAT_ID('i', 'n', 'f', 'o');
 
@@ -163,14 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
              "stenvarda.dat has only 0 objects: object 0 should be a bitmap"},
         Case{"EndsBeforeThePalette", PLAIN, [](Datafile &d) { keep_first(d, 15); },
              "stenvarda.dat has only 15 objects: object 15 should be a palette"},
-        Case{"CountAboveTheObjects", PLAIN, [](Datafile &d) { d.count = 26; },
-             "stenvarda.dat announces 26 objects but ends after 25"},
+        Case{"DatafileBeforeTheSounds", PLAIN, [](Datafile &d) { keep_first(d, 25); },
+             "stenvarda.dat has only 25 objects: object 25 should be a sample"},
+        Case{"CountAboveTheObjects", PLAIN, [](Datafile &d) { d.count = 31; },
+             "stenvarda.dat announces 31 objects but ends after 30"},
         Case{"CountHuge", WHOLE, [](Datafile &d) { d.count = 0x7fffffff; },
-             "stenvarda.dat announces 2147483647 objects but ends after 25"},
+             "stenvarda.dat announces 2147483647 objects but ends after 30"},
         Case{"CountNegative", PLAIN, [](Datafile &d) { d.count = -1; },
              "stenvarda.dat is not a datafile"},
         Case{"ObjectRemoved", PLAIN, [](Datafile &d) { d.objects.pop_back(); },
-             "stenvarda.dat announces 25 objects but ends after 24"},
+             "stenvarda.dat announces 30 objects but ends after 29"},
         Case{"ObjectDuplicated", PLAIN, [](Datafile &d) { d.objects.push_back(d.objects[20]); },
              "stenvarda.dat goes on after its last object"},
         Case{"JunkAppended", WHOLE, [](Datafile &d) { d.trailer = "junk"; },
@@ -200,7 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NestedDatafile", PLAIN, [](Datafile &d) { d.objects[BUTTON].type = DAT_FILE; },
              problem_at(3, "should be a bitmap")},
         Case{"FontAfterTheTable", PLAIN, [](Datafile &d) { append(d, font_object()); },
-             problem_at(25, "should be a bitmap or a palette")},
+             problem_at(30, "should be a bitmap, a palette or a sample")},
+        Case{"BitmapWhereSoundBelongs", PLAIN, [](Datafile &d) { d.objects[26] = d.objects[1]; },
+             problem_at(26, "should be a sample")},
+        Case{"SoundTypedAsBitmap", PER_OBJECT, [](Datafile &d) { d.objects[25].type = DAT_BITMAP; },
+             problem_at(25, "should be a sample")},
+        Case{"SoundWhereBitmapBelongs", PLAIN, [](Datafile &d) { d.objects[24] = d.objects[25]; },
+             problem_at(24, "should be a bitmap")},
         Case{"FirstProblemWins", PLAIN,
              [](Datafile &d) {
                  d.objects[ASSET_PALETTE].type = DAT_RLE_SPRITE;
@@ -288,6 +314,50 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PaletteColourAbove63", PLAIN,
              [](Datafile &d) { d.objects[ASSET_PALETTE].data[4 * 200 + 1] = 64; },
              problem_at(15, "has a colour above 63")},
+
+        // Sounds: 16 bits at 22050 Hz, mono, under a second, as long as their data. Object 27,
+        // the win, is the longest; its data follows 8 bytes of header.
+        Case{"SoundLengthBeyondItsData", PLAIN,
+             [](Datafile &d) {
+                 DatafileObject &win = d.objects[27];
+                 set_field_32(win, 4, sample_frames(win) + 1);
+             },
+             problem_at(27, "has 37484 bytes of sound where 18743 frames need 37486")},
+        Case{"SoundLengthShortOfItsData", WHOLE,
+             [](Datafile &d) { set_field_32(d.objects[27], 4, sample_frames(d.objects[27]) - 1); },
+             problem_at(27, "has 37484 bytes of sound where 18741 frames need 37482")},
+        Case{"SoundLengthNegative", PLAIN, [](Datafile &d) { set_field_32(d.objects[25], 4, -1); },
+             problem_at(25, "should be a sample of 220 to 22049 frames, not -1")},
+        Case{"SoundOfNoFrames", PLAIN, [](Datafile &d) { set_sound(d.objects[28], 16, 22050, 0); },
+             problem_at(28, "should be a sample of 220 to 22049 frames, not 0")},
+        Case{"SoundOfASecond", PLAIN,
+             [](Datafile &d) { set_sound(d.objects[29], 16, 22050, 22050); },
+             problem_at(29, "should be a sample of 220 to 22049 frames, not 22050")},
+        Case{"SoundJustUnderASecond", PLAIN,
+             [](Datafile &d) { set_sound(d.objects[29], 16, 22050, 22049); }, ""},
+        Case{"SoundOfEightBits", PLAIN, [](Datafile &d) { set_sound(d.objects[25], 8, 22050, 300); },
+             problem_at(25, "should be a 16-bit mono sample at 22050 Hz")},
+        Case{"SoundInStereo", PLAIN, [](Datafile &d) { set_sound(d.objects[25], -16, 22050, 300); },
+             problem_at(25, "should be a 16-bit mono sample at 22050 Hz")},
+        Case{"SoundAtAnotherRate", PLAIN,
+             [](Datafile &d) { set_sound(d.objects[25], 16, 44100, 300); },
+             problem_at(25, "should be a 16-bit mono sample at 22050 Hz")},
+        Case{"SoundShorterThanItsHeader", PLAIN, [](Datafile &d) { set_sizes(d.objects[26], 7); },
+             problem_at(26, "is too short for a sample")},
+        Case{"TwelveBitSoundAfterTheTable", PLAIN,
+             [](Datafile &d) {
+                 DatafileObject sound = d.objects[25];
+                 set_sound(sound, 12, 22050, 300);
+                 append(d, sound);
+             },
+             problem_at(30, "should be an 8- or 16-bit sample")},
+        Case{"EightBitStereoSoundAfterTheTable", PLAIN,
+             [](Datafile &d) {
+                 DatafileObject sound = d.objects[25];
+                 set_sound(sound, -8, 11025, 500);
+                 append(d, sound);
+             },
+             ""},
 
         // Properties: the plain form names every object.
         Case{"PropertyTypeNotText", PLAIN,
@@ -384,13 +454,13 @@ TEST_F(AssetFile, ShorterCopiesNameTheObjectTheyEndIn) {
         {0, "stenvarda.dat is not a datafile"},
         {4, "stenvarda.dat is not a datafile"},
         {10, "stenvarda.dat is not a datafile"},
-        {12, "stenvarda.dat announces 25 objects but ends after 0"},
+        {12, "stenvarda.dat announces 30 objects but ends after 0"},
         {14, "stenvarda.dat ends inside object 0"},
-        {object_7, "stenvarda.dat announces 25 objects but ends after 7"},
+        {object_7, "stenvarda.dat announces 30 objects but ends after 7"},
         {object_7 + 6, "stenvarda.dat ends inside object 7"},
         {object_7 + 40, "stenvarda.dat ends inside object 7"},
         {object_7 + 2000, "stenvarda.dat ends inside object 7"},
-        {4 + body.size() - 1, "stenvarda.dat ends inside object 24"},
+        {4 + body.size() - 1, "stenvarda.dat ends inside object 29"},
     };
     const std::string whole = big_endian(F_NOPACK_MAGIC, 4) + body;
     for (const auto &cut : cuts) {

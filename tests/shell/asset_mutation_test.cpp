@@ -250,8 +250,10 @@ const Damage DAMAGES[] = {
          if (layout.objects_compressed || index == ASSET_PALETTE) {
              return EITHER;
          }
-         // Any pixel value serves; a changed depth, width or height does not.
-         return at >= 6 ? LOADED : REFUSED;
+         // Any pixel or sound value serves; a changed header does not: a bitmap's depth, width
+         // and height, a sample's bits, frequency and length.
+         const int header = ASSET_TABLE[index].kind == ASSET_KIND_SAMPLE ? 8 : 6;
+         return at >= header ? LOADED : REFUSED;
      },
      nullptr},
     {"byte flipped anywhere in the file", nullptr,
@@ -294,6 +296,18 @@ std::string unlike_the_table(const DATAFILE *loaded) {
                 if (palette[i].r > 63 || palette[i].g > 63 || palette[i].b > 63) {
                     return where + " has a colour above 63";
                 }
+            }
+            continue;
+        }
+        if (expected.kind == ASSET_KIND_SAMPLE) {
+            const SAMPLE *sample = static_cast<const SAMPLE *>(object.dat);
+            if (object.type != DAT_SAMPLE) {
+                return where + " is not a sample";
+            }
+            // The game plays 16-bit mono sounds, each under a second.
+            if (sample->bits != 16 || sample->stereo != 0 || sample->len == 0 ||
+                sample->len >= static_cast<unsigned long>(sample->freq)) {
+                return where + " has the wrong format or length";
             }
             continue;
         }
