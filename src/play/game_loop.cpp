@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "engine/search.h"
 
+#include "board_cursor.h"
 #include "computer_start.h"
 #include "computer_turn.h"
 #include "display/key_presses.h"
@@ -144,6 +145,7 @@ static void start_next_game() {
     selected_kind = SLIDE_NONE;
     highlight_x = 0;
     highlight_y = 0;
+    reset_board_cursor();
     start_record(last.kind, last.white, last.brown);
     // Against the computer: the same side and strength, nothing kept from the last game.
     if (computer_side != COMPUTER_NONE) {
@@ -170,9 +172,14 @@ static void run_play_loop() {
     while (quit_requested == 0 && close_requested.load() == 0) {
         const int steps = wait_for_frame();
         take_click();
+        const int pointer_x = cursor_x;
+        const int pointer_y = cursor_y;
         pointer_position(&cursor_x, &cursor_y);
+        if (cursor_x != pointer_x || cursor_y != pointer_y) {
+            hide_board_cursor();
+        }
         // Before the turn line, which a take-back, a put-back or a new game passes.
-        const bool enter = read_record_keys();
+        const TypedKeys typed = read_record_keys();
         if (act_on_record_keys() == 1) {
             restart_computer_turn();
         }
@@ -180,9 +187,13 @@ static void run_play_loop() {
             poll_input();
         }
         if (quit_requested == 0 && result_banner_shown() &&
-            (enter || (click_pending == 1 && on_result_banner(click_x, click_y)))) {
+            (typed.enter || (click_pending == 1 && on_result_banner(click_x, click_y)))) {
             start_next_game();
             click_pending = 0;
+        } else if (typed.act && click_pending == 0) {
+            // A key acts as a click on the cursor's square; a click of the mouse comes first.
+            aim_at_cursor();
+            click_pending = 1;
         }
         set_text_line(turn_line, game_result != RESULT_NONE ? "game over"
                                  : brown_to_move == 1       ? "brown's turn"
@@ -223,6 +234,7 @@ static void run_game() {
     forget_presses();
     forget_key_presses();
     burst_particles();
+    reset_board_cursor();
     set_text_line(turn_line, "white's turn");
     install_int(poll_tick, 100);
     keyboard_callback = note_shifted_key;

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "board_keys.h"
 #include "display/display.h"
 #include "takeback.h"
 
@@ -24,14 +25,18 @@ int note_shifted_key(int code) {
     return shift && (code & CHARACTER_BITS) == CONTROL_Z ? KEY_Y << 8 | CONTROL_Y : code;
 }
 
-bool read_record_keys() {
-    bool enter = false;
+TypedKeys read_record_keys() {
+    TypedKeys typed{false, false};
     while (keypressed()) {
         const int code = readkey();
         const int scancode = code >> 8;
-        enter = enter || ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
-                          !is_screen_switch_key(scancode, key_shifts));
-        queue_record_key(record_key_action(code));
+        typed.enter = typed.enter || ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
+                                      !is_screen_switch_key(scancode, key_shifts));
+        const int action = record_key_action(code);
+        queue_record_key(action);
+        if (action == RECORD_KEY_NONE) {
+            typed.act = board_cursor_key(code) || typed.act;
+        }
     }
-    return enter;
+    return typed;
 }

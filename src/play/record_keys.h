@@ -11,6 +11,13 @@ int record_key_action(int code);
 // by the time the key is read it may be up.
 int note_shifted_key(int code);
 
-// Play screen: queues every take-back or put-back typed since the last call; drops other keys.
-// True when Enter, not Alt+Enter, was among them.
-bool read_record_keys();
+struct TypedKeys {
+    // Enter, not Alt+Enter, was among them.
+    bool enter;
+    // A key asked for the board cursor's square to be acted on.
+    bool act;
+};
+
+// Play screen: queues every take-back or put-back typed since the last call and hands the rest
+// to the board cursor.
+TypedKeys read_record_keys();

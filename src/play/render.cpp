@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 
+#include "play/board_cursor.h"
 #include "play/game_loop.h"
 #include "play/particles.h"
 #include "play/play_state.h"
@@ -72,6 +73,21 @@ static void draw_last_move() {
     const Move &move = history_moves[history_length - 1];
     mark_square(move.from);
     mark_square(move.to);
+}
+
+// A whole frame four pixels thick, two of white between black lines, inside the square: unlike the
+// selection's thin outline, the last move's corner brackets and the dots of legal moves by shape,
+// and brighter than all but the outline's white flash.
+static void draw_board_cursor() {
+    constexpr int INSET = 1;
+    constexpr int BAND = 4;
+    const int left = BOARD_LEFT + square_column(cursor_square) * SQUARE_PIXELS + INSET;
+    const int top = BOARD_TOP + square_row(cursor_square) * SQUARE_PIXELS + INSET;
+    const int far = SQUARE_PIXELS - 1 - 2 * INSET;
+    for (int ring = 0; ring < BAND; ++ring) {
+        const int colour = ring == 0 || ring == BAND - 1 ? COLOUR_LAST_MOVE_EDGE : COLOUR_FONT;
+        rect(back_buffer, left + ring, top + ring, left + far - ring, top + far - ring, colour);
+    }
 }
 
 static void draw_particles() {
@@ -164,6 +180,9 @@ void render_frame() {
     }
     draw_particles();
     draw_pieces();
+    if (cursor_shown) {
+        draw_board_cursor();
+    }
     draw_trays();
     draw_text_lines();
     if (result_banner_shown()) {
