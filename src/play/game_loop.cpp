@@ -57,7 +57,7 @@ static constexpr int START_CONTINUE = 1;
 static constexpr int START_LEFT = 2;
 static constexpr int START_WAITING = 3;
 
-// Enter answers as a press does, N starts a new game instead of the one offered, ESC goes back.
+// Enter answers as a press does, N starts a new game, instead of any offered, ESC goes back.
 static int start_key_typed(bool unfinished) {
     while (keypressed()) {
         int scancode = 0;
@@ -67,10 +67,7 @@ static int start_key_typed(bool unfinished) {
         case KEY_ENTER_PAD:
             return unfinished ? START_CONTINUE : START_NEW;
         case KEY_N:
-            if (unfinished) {
-                return START_NEW;
-            }
-            break;
+            return START_NEW;
         case KEY_ESC:
             return START_LEFT;
         default:
