@@ -18,7 +18,7 @@ HOW_TO_PLAY = ((100, 250), 10, 11)
 QUIT = ((580, 440), 16, 17)
 BROWN_TRAY = (450, 70)
 # Quit leaves by the About page, as a farewell.
-ABOUT_OVERLAY = 2
+ABOUT_OVERLAY, OVERLAY_AT = 2, (40, 100)
 # Squares, numbered from the top-left corner row by row.
 E5, B5, F2, D2, E7, B7, B6 = 70, 67, 104, 102, 48, 45, 56
 
@@ -90,10 +90,10 @@ class KeysOnly(unittest.TestCase):
         )
 
     def shows_farewell(self, picture):
-        overlay = self.about_overlay
+        overlay, (left, top) = self.about_overlay, OVERLAY_AT
         return all(
-            overlay.index(x, y) == 0 or harness.under_arrow(x, y)
-            or picture.pixel(x, y) == self.palette[overlay.index(x, y)]
+            overlay.index(x, y) == 0 or harness.under_arrow(left + x, top + y)
+            or picture.pixel(left + x, top + y) == self.palette[overlay.index(x, y)]
             for y in range(0, overlay.height, 8)
             for x in range(0, overlay.width, 8)
         )
