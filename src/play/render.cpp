@@ -37,6 +37,10 @@ static void draw_highlight() {
     const int left = (highlight_x - BOARD_LEFT) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_LEFT;
     const int top = (highlight_y - BOARD_TOP) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_TOP;
     rect(back_buffer, left, top, left + SQUARE_PIXELS, top + SQUARE_PIXELS, highlight_colour);
+    // Some of the cycling colours are as bright as the wood, magenta most; a black line inside
+    // keeps the outline seen in every one of them, whatever colours a player tells apart.
+    rect(back_buffer, left + 1, top + 1, left + SQUARE_PIXELS - 1, top + SQUARE_PIXELS - 1,
+         COLOUR_LAST_MOVE_EDGE);
 }
 
 // Thick brackets in the corners of the square, bright gold edged in black, so that they stand out
