@@ -500,8 +500,9 @@ class PlayScreen(unittest.TestCase):
         os.makedirs(self.game.path("games"))
         with open(self.game.path("games/2026-12-17_10-00-00.txt"), "w", encoding="ascii") as f:
             f.write(KING_BY_THE_CORNER)
+        # Clear of the arrow, which the title draws at the pointer in the middle of the screen.
         self.wait_until(
-            lambda p: p.pixel(320, 240) == self.palette[self.backdrop.index(320, 240)],
+            lambda p: p.pixel(20, 20) == self.palette[self.backdrop.index(20, 20)],
             "the title screen",
         )
         self.game.screen.key("Escape")
