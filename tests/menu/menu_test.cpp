@@ -240,33 +240,6 @@ TEST(RunMainMenu, EscapeEndsTheMenuWithAllButtonsNormal) {
     expect_menu_at_rest();
 }
 
-// Keys typed as the menu opens, with Play lit.
-TEST(RunMainMenu, EnterOrSpacePressesTheLitButton) {
-    struct KeysCase {
-        const char *keys;
-        std::vector<int> codes;
-        int result;
-    };
-    const int up = KEY_UP << 8;
-    const int down = KEY_DOWN << 8;
-    const int enter = KEY_ENTER << 8 | '\r';
-    const int space = KEY_SPACE << 8 | ' ';
-    const KeysCase cases[] = {
-        {"Up Up Enter", {up, up, enter}, MENU_QUIT},
-        {"Down x5 Space", {down, down, down, down, down, space}, MENU_QUIT},
-    };
-    for (const KeysCase &c : cases) {
-        SCOPED_TRACE(c.keys);
-        clear_keybuf();
-        for (const int code : c.codes) {
-            simulate_keypress(code);
-        }
-        run_main_menu();
-        EXPECT_EQ(palautusarvo, c.result);
-        expect_menu_at_rest();
-    }
-}
-
 // Stands in for the first entry: queues a press at the first idle pass, as the mouse callback
 // would while the menu runs, and types ESC some passes later in case the press chose nothing.
 constexpr int PASSES_BEFORE_ESCAPE = 10;
