@@ -156,10 +156,8 @@ int pace_proc(int msg, DIALOG *, int c) {
     switch (msg) {
     case MSG_START:
         show_mouse(nullptr);
-        // Presses made before the menu came back, on a page or in a game, choose nothing here; nor
-        // does the key that ended a page, which would open it again.
+        // Presses made before the menu came back, on a page or in a game, choose nothing here.
         forget_presses();
-        clear_keybuf();
         press_waiting = 0;
         entry_pressed = 0;
         light(lit_entry);
