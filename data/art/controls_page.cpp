@@ -57,11 +57,12 @@ struct KeyRow {
 // Every key, from those that leave a screen to those that steer the sparks.
 const KeyRow KEY_ROWS[] = {
     {{"Esc"}, "to the menu from a game, a start screen or a page"},
-    {{"Esc"}, "in the menu: quit"},
+    {{"Up", "Down"}, "menu: light a button, Enter presses it; Esc quits"},
     {{"Enter"}, "start the game; after a win, a new game"},
     {{"N"}, "start screen: new game, not the unfinished one"},
     {{"W", "B"}, "against the computer: play white or brown"},
     {{"1", "2", "3"}, "its strength: easy, normal or hard"},
+    {{"Arrows"}, "move the board cursor, Enter acts; or type e7 Enter"},
     {{"Bksp"}, "take back (Ctrl+Z); the computer's reply too"},
     {{"Ctrl", "Y"}, "put back (Ctrl+Shift+Z); Home, End: start, end"},
     {{"R", "G"}, "the moves; on the start screen, saved games"},

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "engine/search.h"
 
+#include "board_cursor.h"
 #include "computer_start.h"
 #include "computer_turn.h"
 #include "display/key_presses.h"
@@ -63,8 +64,8 @@ static constexpr int START_LEFT = 2;
 static constexpr int START_WAITING = 3;
 static constexpr int START_LIST = 4;
 
-// Enter answers as a press does, N starts a new game instead of the one offered, G asks for the
-// saved games where they are offered, ESC goes back.
+// Enter answers as a press does, N starts a new game instead of any offered, G asks for the saved
+// games where they are offered, ESC goes back.
 static int start_key_typed(bool unfinished, bool offers_list) {
     while (keypressed()) {
         int scancode = 0;
@@ -74,10 +75,7 @@ static int start_key_typed(bool unfinished, bool offers_list) {
         case KEY_ENTER_PAD:
             return unfinished ? START_CONTINUE : START_NEW;
         case KEY_N:
-            if (unfinished) {
-                return START_NEW;
-            }
-            break;
+            return START_NEW;
         case KEY_G:
             if (offers_list) {
                 return START_LIST;
@@ -161,6 +159,7 @@ static void start_next_game() {
     selected_kind = SLIDE_NONE;
     highlight_x = 0;
     highlight_y = 0;
+    reset_board_cursor();
     // After a saved game looked through, the next is the two players' at the screen.
     if (record_read_only()) {
         start_record(RECORD_TWO_PLAYERS, PLAYER_NAME, PLAYER_NAME);
@@ -194,14 +193,18 @@ static void run_play_loop() {
     while (quit_requested == 0 && close_requested.load() == 0) {
         const int steps = wait_for_frame();
         take_click();
+        const int pointer_x = cursor_x;
+        const int pointer_y = cursor_y;
         pointer_position(&cursor_x, &cursor_y);
+        if (cursor_x != pointer_x || cursor_y != pointer_y) {
+            hide_board_cursor();
+        }
         // Before the turn line, which a take-back, a put-back or a new game passes.
-        const int typed = read_record_keys();
-        const bool enter = (typed & TYPED_ENTER) != 0;
+        const TypedKeys typed = read_record_keys();
         if (act_on_record_keys() == 1) {
             restart_computer_turn();
         }
-        if ((typed & TYPED_MOVES_PAGE) != 0) {
+        if (typed.moves_page) {
             show_moves_page();
             begin_screen();
         }
@@ -209,9 +212,13 @@ static void run_play_loop() {
             poll_input();
         }
         if (quit_requested == 0 && result_banner_shown() &&
-            (enter || (click_pending == 1 && on_result_banner(click_x, click_y)))) {
+            (typed.enter || (click_pending == 1 && on_result_banner(click_x, click_y)))) {
             start_next_game();
             click_pending = 0;
+        } else if (typed.act && click_pending == 0) {
+            // A key acts as a click on the cursor's square; a click of the mouse comes first.
+            aim_at_cursor();
+            click_pending = 1;
         }
         set_text_line(turn_line, game_result != RESULT_NONE ? "game over"
                                  : brown_to_move == 1       ? "brown's turn"
@@ -253,6 +260,7 @@ static void run_game() {
     forget_presses();
     forget_key_presses();
     burst_particles();
+    reset_board_cursor();
     set_text_line(turn_line, "white's turn");
     install_int(poll_tick, 100);
     keyboard_callback = note_shifted_key;

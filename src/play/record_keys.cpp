@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "board_keys.h"
 #include "display/display.h"
 #include "takeback.h"
 
@@ -28,19 +29,19 @@ int note_shifted_key(int code) {
     return shift && (code & CHARACTER_BITS) == CONTROL_Z ? KEY_Y << 8 | CONTROL_Y : code;
 }
 
-int read_record_keys() {
-    int typed = 0;
+TypedKeys read_record_keys() {
+    TypedKeys typed{false, false, false};
     while (keypressed()) {
         const int code = readkey();
         const int scancode = code >> 8;
-        if ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
-            !is_screen_switch_key(scancode, key_shifts)) {
-            typed |= TYPED_ENTER;
+        typed.enter = typed.enter || ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) &&
+                                      !is_screen_switch_key(scancode, key_shifts));
+        typed.moves_page = typed.moves_page || scancode == KEY_R;
+        const int action = record_key_action(code);
+        queue_record_key(action);
+        if (action == RECORD_KEY_NONE) {
+            typed.act = board_cursor_key(code) || typed.act;
         }
-        if (scancode == KEY_R) {
-            typed |= TYPED_MOVES_PAGE;
-        }
-        queue_record_key(record_key_action(code));
     }
     return typed;
 }

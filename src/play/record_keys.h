@@ -11,9 +11,15 @@ int record_key_action(int code);
 // by the time the key is read it may be up.
 int note_shifted_key(int code);
 
-// What else read_record_keys found typed, as bits.
-constexpr int TYPED_ENTER = 1; // not Alt+Enter
-constexpr int TYPED_MOVES_PAGE = 2;
+struct TypedKeys {
+    // Enter, not Alt+Enter, was among them.
+    bool enter;
+    // A key asked for the board cursor's square to be acted on.
+    bool act;
+    // R, for the page of the moves.
+    bool moves_page;
+};
 
-// Play screen: queues every take-back or put-back typed since the last call; drops other keys.
-int read_record_keys();
+// Play screen: queues every take-back or put-back typed since the last call and hands the rest
+// to the board cursor.
+TypedKeys read_record_keys();

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 
+#include "play/board_cursor.h"
 #include "play/game_loop.h"
 #include "play/hint.h"
 #include "play/legal_marks.h"
@@ -39,6 +40,10 @@ static void draw_highlight() {
     const int left = (highlight_x - BOARD_LEFT) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_LEFT;
     const int top = (highlight_y - BOARD_TOP) / SQUARE_PIXELS * SQUARE_PIXELS + BOARD_TOP;
     rect(back_buffer, left, top, left + SQUARE_PIXELS, top + SQUARE_PIXELS, highlight_colour);
+    // Some of the cycling colours are as bright as the wood, magenta most; a black line inside
+    // keeps the outline seen in every one of them, whatever colours a player tells apart.
+    rect(back_buffer, left + 1, top + 1, left + SQUARE_PIXELS - 1, top + SQUARE_PIXELS - 1,
+         COLOUR_LAST_MOVE_EDGE);
 }
 
 // Thick brackets in the corners of the square, bright gold edged in black, so that they stand out
@@ -75,6 +80,21 @@ static void draw_last_move() {
     const Move &move = history_moves[history_length - 1];
     mark_square(move.from);
     mark_square(move.to);
+}
+
+// A whole frame four pixels thick, two of white between black lines, inside the square: unlike the
+// selection's thin outline, the last move's corner brackets and the dots of legal moves by shape,
+// and brighter than all but the outline's white flash.
+static void draw_board_cursor() {
+    constexpr int INSET = 1;
+    constexpr int BAND = 4;
+    const int left = BOARD_LEFT + square_column(cursor_square) * SQUARE_PIXELS + INSET;
+    const int top = BOARD_TOP + square_row(cursor_square) * SQUARE_PIXELS + INSET;
+    const int far = SQUARE_PIXELS - 1 - 2 * INSET;
+    for (int ring = 0; ring < BAND; ++ring) {
+        const int colour = ring == 0 || ring == BAND - 1 ? COLOUR_LAST_MOVE_EDGE : COLOUR_FONT;
+        rect(back_buffer, left + ring, top + ring, left + far - ring, top + far - ring, colour);
+    }
 }
 
 static void draw_particles() {
@@ -170,6 +190,9 @@ void render_frame() {
     draw_pieces();
     // Over the pieces, as the move's piece stands on one of its squares.
     draw_hint();
+    if (cursor_shown) {
+        draw_board_cursor();
+    }
     draw_trays();
     draw_speaker_mark(back_buffer);
     draw_text_lines();

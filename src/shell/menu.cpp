@@ -51,6 +51,65 @@ int backdrop_proc(int msg, DIALOG *d, int) {
 // which come before it in the table, look at it in this pass.
 static int press_waiting = 0;
 
+// The one lit button, lit by the mouse over it or by the keys; 0 for none.
+static int lit_entry = MENU_PLAY;
+// The button Enter or Space pressed; it closes the dialog at its next idle pass.
+static int entry_pressed = 0;
+
+// The buttons from the top of the screen down, as the keys step through them.
+static constexpr int SCREEN_ORDER[] = {MENU_RULES, MENU_PLAY,     MENU_HOW_TO_PLAY, MENU_CONTROLS,
+                                       MENU_ABOUT, MENU_COMPUTER, MENU_QUIT};
+static constexpr int BUTTON_COUNT = sizeof SCREEN_ORDER / sizeof SCREEN_ORDER[0];
+
+static void light(int entry) {
+    if (lit_entry != 0) {
+        main_menu[lit_entry].dp = asset_bitmap(main_menu[lit_entry].d2 + 1);
+    }
+    lit_entry = entry;
+    if (entry != 0) {
+        main_menu[entry].dp = asset_bitmap(main_menu[entry].d2);
+    }
+}
+
+// From no lit button, a step down lights the top one and a step up the bottom one; the ends wrap.
+static void step_lit(int step) {
+    int at = step > 0 ? -1 : 0;
+    for (int k = 0; k < BUTTON_COUNT; ++k) {
+        if (SCREEN_ORDER[k] == lit_entry) {
+            at = k;
+        }
+    }
+    light(SCREEN_ORDER[(at + step + BUTTON_COUNT) % BUTTON_COUNT]);
+}
+
+// Up, Down, Tab and Shift+Tab step the lit button; Enter or Space press it. Any other key,
+// ESC among them, is left to the dialog manager.
+static int menu_key(int code) {
+    const int scancode = code >> 8;
+    const bool shift = (key_shifts & KB_SHIFT_FLAG) != 0;
+    switch (scancode) {
+    case KEY_UP:
+        step_lit(-1);
+        return D_REDRAW | D_USED_CHAR;
+    case KEY_DOWN:
+        step_lit(1);
+        return D_REDRAW | D_USED_CHAR;
+    case KEY_TAB:
+        step_lit(shift ? -1 : 1);
+        return D_REDRAW | D_USED_CHAR;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD:
+    case KEY_SPACE:
+        if (is_screen_switch_key(scancode, key_shifts)) {
+            return D_O_K;
+        }
+        entry_pressed = lit_entry;
+        return D_USED_CHAR;
+    default:
+        return D_O_K;
+    }
+}
+
 static bool press_on(const DIALOG *d) {
     return press_waiting == 1 && click_x >= d->x && click_x < d->x + d->w && click_y >= d->y &&
            click_y < d->y + d->h;
@@ -65,12 +124,15 @@ int image_button_proc(int msg, DIALOG *d, int) {
     case MSG_IDLE:
         // Every press counts, however short, and closes on the press itself, not on the release.
         // The dialog manager's own clicks go unanswered: it sees only the button held at a pass.
-        return press_on(d) ? D_CLOSE : D_O_K;
+        return press_on(d) || entry_pressed == d->d1 ? D_CLOSE : D_O_K;
     case MSG_GOTMOUSE:
-        main_menu[d->d1].dp = asset_bitmap(d->d2);
-        return D_REDRAWME;
+        // The button the keys lit goes out.
+        light(d->d1);
+        return D_REDRAW;
     case MSG_LOSTMOUSE:
-        main_menu[d->d1].dp = asset_bitmap(d->d2 + 1);
+        if (lit_entry == d->d1) {
+            light(0);
+        }
         return D_REDRAWME;
     default:
         return D_O_K;
@@ -92,15 +154,19 @@ static BITMAP *create_picture() {
 // The dialog manager puts the library's pointer on its picture before the dialog starts; the
 // library cannot keep it there while the dialog draws into a bitmap off the screen, so it comes off
 // before anything is drawn, and every frame draws the game's arrow instead.
-int pace_proc(int msg, DIALOG *, int) {
+int pace_proc(int msg, DIALOG *, int c) {
     switch (msg) {
     case MSG_START:
         show_mouse(nullptr);
         // Presses made before the menu came back, on a page or in a game, choose nothing here.
         forget_presses();
         press_waiting = 0;
+        entry_pressed = 0;
+        light(lit_entry);
         begin_screen();
         return D_O_K;
+    case MSG_XCHAR:
+        return menu_key(c);
     case MSG_IDLE:
         present_with_arrow(picture);
         wait_for_frame();
@@ -148,6 +214,7 @@ void run_main_menu() {
     picture = create_picture();
     gui_set_screen(picture);
     reset_menu_images();
+    lit_entry = MENU_PLAY;
     do {
         palautusarvo = do_dialog(main_menu, -1);
         if (palautusarvo >= MENU_RULES && palautusarvo <= MENU_COMPUTER) {
@@ -177,7 +244,7 @@ void run_main_menu() {
         default:
             die_of_menu_result();
         }
-        // The clicked button was lit when it closed the dialog.
+        // The button that closed the dialog is lit again when the menu comes back.
         reset_menu_images();
     } while (palautusarvo != MENU_QUIT && palautusarvo != MENU_ESCAPED &&
              close_requested.load() == 0);

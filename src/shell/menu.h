@@ -19,11 +19,14 @@ extern DIALOG main_menu[];
 extern int palautusarvo;
 
 int backdrop_proc(int msg, DIALOG *d, int c);
-// d1 is the entry's own position, d2 its lit image; the normal image is d2 + 1. A press on the
-// button closes the dialog.
+// d1 is the entry's own position, d2 its lit image; the normal image is d2 + 1. One button is lit
+// at a time, by the mouse over it or by the keys. A press on the button, or Enter or Space while
+// it is lit, closes the dialog.
 int image_button_proc(int msg, DIALOG *d, int c);
 // Shows the dialog's picture and the pointer once per frame and sleeps between frames, then takes
 // the next queued press for the buttons; closes the dialog once the program is asked to close.
+// At the start it lights Play, or the button that closed the menu last; Up, Down, Tab and
+// Shift+Tab then step the lit button in screen order.
 int pace_proc(int msg, DIALOG *d, int c);
 // Backdrop and the normal image of every button.
 void reset_menu_images();

@@ -4,7 +4,6 @@
 #include "assets.h"
 #include "display/display.h"
 #include "fatal.h"
-#include "play/input.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
 #include "pointer_arrow.h"
@@ -19,6 +18,11 @@ static constexpr int OVERLAY_Y = 100;
 // Keys down since the page began to wait, and the presses counted by then.
 static bool held_keys[KEY_MAX];
 static unsigned presses_before = 0;
+
+// The key that closed the page, or 0: it only goes back from the page, for the menu would take it
+// as its own (ESC leaves it, Enter and Space press its lit button). The keys that switch the screen
+// leave the page where it is.
+static int closing_key = 0;
 
 static BITMAP *create_page() {
     BITMAP *page = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -61,27 +65,22 @@ void destroy_pages() {
 
 void start_page_wait() {
     clear_keybuf();
+    closing_key = 0;
     for (int k = 0; k < KEY_MAX; k++) {
         held_keys[k] = key[k] != 0;
     }
     presses_before = button_presses.load();
 }
 
-// A key is read to learn which it is, and a new one other than ESC put back: ESC only goes back
-// from the page, not on out of the menu. The library adds keys at the back, but the page reads them
-// as they come, so only a key typed within the same pass can overtake it. The keys that switch the
-// screen leave the page where it is.
 static bool new_key_waiting() {
     while (keypressed()) {
         int scancode = 0;
-        const int character = ureadkey(&scancode);
+        ureadkey(&scancode);
         if (is_screen_switch_key(scancode, key_shifts)) {
             continue;
         }
         if (scancode < 0 || scancode >= KEY_MAX || !held_keys[scancode]) {
-            if (scancode != KEY_ESC) {
-                simulate_ukeypress(character, scancode);
-            }
+            closing_key = scancode > 0 && scancode < KEY_MAX ? scancode : 0;
             return true;
         }
     }
@@ -108,10 +107,11 @@ void show_page(BITMAP *page) {
         wait_for_frame();
         present_with_arrow(page);
     }
-    // The repeats of an ESC held on would reach the menu and close it.
-    if (key[KEY_ESC]) {
-        wait_for_esc_release();
-        clear_keybuf();
+    // Nor may the repeats of that key, held on, reach the menu.
+    while (closing_key != 0 && key[closing_key] && close_requested.load() == 0) {
+        rest(1);
     }
+    closing_key = 0;
+    clear_keybuf();
     rest(SCREEN_PAUSE_MS);
 }

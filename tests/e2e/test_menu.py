@@ -122,11 +122,11 @@ class MainMenu(unittest.TestCase):
     def wait_for_page(self, page):
         self.wait_for_screen(self.page_index(page), f"info page {page}")
 
-    def assert_menu_stays(self):
+    def assert_menu_stays(self, lit_entry):
         """The menu still up a second later: no repeat of a held key has reached it."""
         time.sleep(1.0)
         self.assertIsNone(self.game.process.poll(), "the program ended")
-        self.wait_for_menu()
+        self.wait_for_menu(lit_entry)
 
     # --- input ---------------------------------------------------------------------------
 
@@ -163,7 +163,8 @@ class MainMenu(unittest.TestCase):
             self.game.screen.move(PARK[0] - 1, PARK[1] - 1)
             self.park()
 
-        self.wait_for_menu(act=repark)
+        # It opens with Play lit for the keys.
+        self.wait_for_menu(PLAY, act=repark)
 
     def game_lines(self):
         return [line for line in self.game.log_lines() if line == GAME_LINE]
@@ -202,9 +203,9 @@ class MainMenu(unittest.TestCase):
                 time.sleep(0.5)
                 self.wait_for_page(page)
                 # The menu ignores the space that stays behind in the keyboard buffer, and the
-                # clicked button comes back in its normal image.
+                # clicked button comes back lit, for the keys to go on from.
                 self.game.screen.key("space")
-                self.wait_for_menu()
+                self.wait_for_menu(entry)
         self.assertIsNone(self.game.process.poll())
 
     def test_escape_on_a_page_goes_back_to_the_menu_and_no_further(self):
@@ -215,13 +216,13 @@ class MainMenu(unittest.TestCase):
                 self.press(centre(CONTROLS))
                 self.wait_for_page(2)
                 self.game.screen.key("Escape", hold=hold)
-                self.wait_for_menu()
-                self.assert_menu_stays()
+                self.wait_for_menu(CONTROLS)
+                self.assert_menu_stays(CONTROLS)
 
     def test_play_button_runs_a_game_and_held_escape_returns_to_the_menu(self):
         # Held on the title screen, ESC does not close the menu either.
         self.enter_menu(escape_hold=1.5)
-        self.assert_menu_stays()
+        self.assert_menu_stays(PLAY)
         background = harness.asset(0)
         king_centre = self.palette[harness.asset(8).index(16, 16)]
 
@@ -239,8 +240,8 @@ class MainMenu(unittest.TestCase):
             # ESC is only polled once the play loop runs, which draws the king on the throne.
             self.game.wait_for(king_shown, 10.0, "the play screen")
             self.game.screen.key("Escape", hold=1.5)
-            self.wait_for_menu()
-            self.assert_menu_stays()
+            self.wait_for_menu(PLAY)
+            self.assert_menu_stays(PLAY)
             self.assertEqual(len(self.game_lines()), games)
 
     def test_quit_button_leaves_through_the_farewell_page(self):

@@ -133,7 +133,8 @@ TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
         SCOPED_TRACE("entry " + std::to_string(button.entry));
         // A copy shows that the proc changes the table entry named by d1, not its argument.
         DIALOG copy = main_menu[button.entry];
-        EXPECT_EQ(image_button_proc(MSG_GOTMOUSE, &copy, 0), D_REDRAWME);
+        // The whole dialog, as a button lit by the keys goes out.
+        EXPECT_EQ(image_button_proc(MSG_GOTMOUSE, &copy, 0), D_REDRAW);
         EXPECT_EQ(image_index(main_menu[button.entry].dp), button.lit);
         EXPECT_EQ(image_index(copy.dp), button.normal);
 
@@ -143,9 +144,60 @@ TEST_F(ImageButton, MouseOverSwapsTheImageOfEntryD1) {
     EXPECT_EQ(getpixel(screen, 51, 151), SCREEN_FILL) << "the dialog runner redraws, not the proc";
 }
 
+TEST_F(ImageButton, MouseOverPutsOutTheButtonTheKeysLit) {
+    DIALOG &pace = main_menu[MENU_CLOSED];
+    image_button_proc(MSG_GOTMOUSE, &main_menu[MENU_PLAY], 0);
+    pace_proc(MSG_XCHAR, &pace, KEY_DOWN << 8);
+    ASSERT_EQ(image_index(main_menu[MENU_HOW_TO_PLAY].dp), ASSET_HOW_TO_PLAY_BUTTON_LIT);
+    image_button_proc(MSG_GOTMOUSE, &main_menu[MENU_ABOUT], 0);
+    EXPECT_EQ(image_index(main_menu[MENU_HOW_TO_PLAY].dp), ASSET_HOW_TO_PLAY_BUTTON);
+    EXPECT_EQ(image_index(main_menu[MENU_ABOUT].dp), ASSET_ABOUT_BUTTON_LIT);
+    // The keys go on from the button the mouse lit.
+    pace_proc(MSG_XCHAR, &pace, KEY_DOWN << 8);
+    EXPECT_EQ(image_index(main_menu[MENU_COMPUTER].dp), ASSET_COMPUTER_BUTTON_LIT);
+    EXPECT_EQ(image_index(main_menu[MENU_ABOUT].dp), ASSET_ABOUT_BUTTON);
+}
+
+// The button lit after each key, starting from Play: top to bottom as the buttons stand on the
+// screen, Quit in the bottom-right corner last, wrapping at both ends.
+TEST_F(ImageButton, KeysStepTheLitButtonInScreenOrder) {
+    struct StepCase {
+        const char *key;
+        int code;
+        int shifts;
+        int lit_entry;
+    };
+    const StepCase steps[] = {
+        {"Down", KEY_DOWN << 8, 0, MENU_HOW_TO_PLAY},
+        {"Down", KEY_DOWN << 8, 0, MENU_CONTROLS},
+        {"Tab", KEY_TAB << 8 | '\t', 0, MENU_ABOUT},
+        {"Down", KEY_DOWN << 8, 0, MENU_COMPUTER},
+        {"Tab", KEY_TAB << 8 | '\t', 0, MENU_QUIT},
+        {"Down past the bottom", KEY_DOWN << 8, 0, MENU_RULES},
+        {"Up past the top", KEY_UP << 8, 0, MENU_QUIT},
+        {"Shift+Tab", KEY_TAB << 8 | '\t', KB_SHIFT_FLAG, MENU_COMPUTER},
+        {"Up", KEY_UP << 8, 0, MENU_ABOUT},
+    };
+    DIALOG &pace = main_menu[MENU_CLOSED];
+    image_button_proc(MSG_GOTMOUSE, &main_menu[MENU_PLAY], 0);
+    for (const StepCase &step : steps) {
+        SCOPED_TRACE(step.key);
+        key_shifts = step.shifts;
+        EXPECT_NE(pace_proc(MSG_XCHAR, &pace, step.code) & D_USED_CHAR, 0);
+        key_shifts = 0;
+        for (const ButtonImages &button : BUTTON_IMAGES) {
+            EXPECT_EQ(image_index(main_menu[button.entry].dp),
+                      button.entry == step.lit_entry ? button.lit : button.normal)
+                << button.entry;
+        }
+    }
+    EXPECT_EQ(pace_proc(MSG_XCHAR, &pace, KEY_ESC << 8 | 27), D_O_K) << "ESC is the dialog's";
+}
+
 TEST_F(ImageButton, IgnoresEveryOtherMessage) {
-    // Refusing MSG_WANTFOCUS keeps the focus away, so only ESC reaches the dialog. The dialog
-    // manager's click is no press: a press comes from the queue at an idle pass.
+    // Refusing MSG_WANTFOCUS keeps the dialog manager's focus away; the keys are the pacing
+    // entry's. The dialog manager's click is no press: a press comes from the queue at an idle
+    // pass.
     for (int msg : {MSG_START, MSG_END, MSG_KEY, MSG_CHAR, MSG_UCHAR, MSG_XCHAR, MSG_WANTFOCUS,
                     MSG_GOTFOCUS, MSG_LOSTFOCUS, MSG_CLICK, MSG_DCLICK, MSG_IDLE, MSG_RADIO,
                     MSG_WHEEL, MSG_LPRESS, MSG_LRELEASE}) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "play/board_cursor.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,9 @@ constexpr int WHITE_COLOUR = 120;
 constexpr int MASK_COLOUR = 0;
 // What the built-in font draws for colour -1 in 8-bit mode.
 constexpr int DEFAULT_TEXT_COLOUR = 255;
+// The palette's black and white, which edge the marks on the board.
+constexpr int BLACK = 251;
+constexpr int WHITE = 255;
 
 DATAFILE fake_assets[ASSET_COUNT + 1];
 
@@ -90,6 +95,7 @@ class RenderTest : public ::testing::Test {
             cell.piece = PIECE_NONE;
         }
         highlight_x = highlight_y = 0;
+        reset_board_cursor();
         slide_kind = SLIDE_NONE;
         from_square = 0;
         piece_selected = 0;
@@ -197,7 +203,14 @@ TEST_F(RenderTest, HighlightOutlinesTheClickedSquareInCyclingColours) {
             EXPECT_EQ(pixel(c.corner, along), 21);
             EXPECT_EQ(pixel(far, along), 21);
         }
-        EXPECT_EQ(pixel(c.corner + 1, c.corner + 1), BACKGROUND_COLOUR);
+        // Backed inside by black, so that it shows whichever colour it flashes.
+        for (int along : {c.corner + 1, c.corner + 16, far - 1}) {
+            EXPECT_EQ(pixel(along, c.corner + 1), BLACK);
+            EXPECT_EQ(pixel(c.corner + 1, along), BLACK);
+            EXPECT_EQ(pixel(along, far - 1), BLACK);
+            EXPECT_EQ(pixel(far - 1, along), BLACK);
+        }
+        EXPECT_EQ(pixel(c.corner + 2, c.corner + 2), BACKGROUND_COLOUR);
         EXPECT_EQ(pixel(c.corner - 1, c.corner - 1), BACKGROUND_COLOUR);
         EXPECT_EQ(pixel(far + 1, far + 1), BACKGROUND_COLOUR);
     }
@@ -209,6 +222,30 @@ TEST_F(RenderTest, HighlightOutlinesTheClickedSquareInCyclingColours) {
         EXPECT_EQ(highlight_colour, expected);
         EXPECT_EQ(pixel(72, 104), expected);
     }
+}
+
+TEST_F(RenderTest, BoardCursorIsAFrameOfWhiteBetweenBlackOverThePieceOnlyWhileShown) {
+    // The throne's square, 200 to 231 both ways, with the king on it.
+    constexpr int LEFT = 200;
+    board[THRONE].piece = PIECE_KING;
+    cursor_square = THRONE;
+    render_frame();
+    EXPECT_EQ(pixel(LEFT + 2, LEFT + 16), KING_COLOUR) << "a hidden cursor draws nothing";
+
+    cursor_shown = true;
+    render_frame();
+    // From the square's edge inwards on each side: the king, black, white, white, black, the king.
+    const int across[] = {KING_COLOUR, BLACK, WHITE, WHITE, BLACK, KING_COLOUR};
+    for (int inset = 0; inset < 6; ++inset) {
+        SCOPED_TRACE(inset);
+        for (int along : {LEFT + 5, LEFT + 16, LEFT + 26}) {
+            EXPECT_EQ(pixel(LEFT + inset, along), across[inset]);
+            EXPECT_EQ(pixel(LEFT + 31 - inset, along), across[inset]);
+            EXPECT_EQ(pixel(along, LEFT + inset), across[inset]);
+            EXPECT_EQ(pixel(along, LEFT + 31 - inset), across[inset]);
+        }
+    }
+    EXPECT_EQ(pixel(LEFT - 1, LEFT + 16), BACKGROUND_COLOUR) << "nothing outside its square";
 }
 
 TEST_F(RenderTest, NoHighlightLeavesColourAndBoardAlone) {

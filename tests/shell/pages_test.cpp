@@ -92,14 +92,14 @@ TEST_F(PagesTest, OnlyANewKeyOrPressAnswersAPage) {
     EXPECT_FALSE(keypressed()) << "the ESC that closed the page would close the menu too";
     key[KEY_ESC] = 0;
 
-    // Another key while one is held answers, and stays for the menu.
+    // Another key while one is held answers, and is gone too: Space would press the menu's lit
+    // button and open the page again.
     key[KEY_ESC] = 1;
     start_page_wait();
     simulate_keypress(esc);
     simulate_keypress(space);
     EXPECT_EQ(page_answered(), 1);
-    ASSERT_TRUE(keypressed());
-    EXPECT_EQ(readkey(), space);
+    EXPECT_FALSE(keypressed()) << "the Space that closed the page would press a menu button";
     key[KEY_ESC] = 0;
 }
 
