@@ -121,8 +121,12 @@ void draw_speaker_mark(BITMAP *bmp) {
     triangle(bmp, x + 3, y + 6, x + 8, y, x + 8, y + 13, COLOUR_NOTICE);
     triangle(bmp, x + 3, y + 7, x + 8, y, x + 8, y + 13, COLOUR_NOTICE);
     if (enabled) {
-        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 4, COLOUR_NOTICE);
-        arc(bmp, x + 8, y + 6, itofix(-40), itofix(40), 7, COLOUR_NOTICE);
+        // From 40 below the right to 40 above it, of the library's 256 to a turn; itofix shifts, so
+        // the start is given as a positive angle.
+        constexpr int WAVE_FROM = 256 - 40;
+        constexpr int WAVE_TO = 40;
+        arc(bmp, x + 8, y + 6, itofix(WAVE_FROM), itofix(WAVE_TO), 4, COLOUR_NOTICE);
+        arc(bmp, x + 8, y + 6, itofix(WAVE_FROM), itofix(WAVE_TO), 7, COLOUR_NOTICE);
     } else {
         line(bmp, x + 11, y + 3, x + 17, y + 10, COLOUR_EVENT);
         line(bmp, x + 11, y + 10, x + 17, y + 3, COLOUR_EVENT);
