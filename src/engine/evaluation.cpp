@@ -1,29 +1,7 @@
-#include "search.h"
+#include "evaluation.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-// Weights in hundredths of a white piece.
-constexpr int VALUE_WHITE = 100;
-constexpr int VALUE_BROWN = 55;
-constexpr int VALUE_OPEN_CORNER = 250;  // brown must answer it at once
-constexpr int VALUE_CORNER_IN_TWO = 60; // a square the king reaches that sees a corner
-constexpr int VALUE_KING_MOVE = 4;
-// Each white piece short of this count makes every king move worth this much more: a lone king
-// on the edge is safe only while it can still move along it.
-constexpr int FEW_WHITE = 6;
-constexpr int VALUE_KING_MOVE_ALONE = 5;
-constexpr int VALUE_KING_ON_EDGE = 30;  // out of reach of any enclosure
-constexpr int VALUE_ENCLOSED_SIDE = 45; // brown beside the king, squared by their number
-constexpr int VALUE_CORNER_GUARD = 22;
-constexpr int VALUE_CORNER_SEALED = 60; // all three guards: no white piece can ever break in
-constexpr int VALUE_CORNER_HELD = 30;   // a white piece on the middle guard square keeps it open
-constexpr int VALUE_CORNER_DISTANCE = 6;
-constexpr int VALUE_ENCIRCLED = 400;    // a closed brown ring: the king never reaches an edge
-constexpr int VALUE_RING_ROOM = 3;      // each square left to the king inside the ring
-constexpr int VALUE_WHITE_OUTSIDE = 40; // a white piece outside the ring can still break it
-constexpr int VALUE_REACHABLE_CORNER = 25;
-constexpr int VALUE_REACHABLE_EDGE = 2;
 
 // Brown pieces on these three squares shut a corner off for good: none of them can be taken,
 // as the squares behind them are out of white's reach. The middle one counts most.
@@ -41,8 +19,6 @@ static const CornerGuard CORNER_GUARDS[] = {
     {110, 88, 100, 112},
     {120, 98, 108, 118},
 };
-constexpr int GUARD_WEIGHT_SIDE = 2;
-constexpr int GUARD_WEIGHT_MIDDLE = 3;
 
 static int corner_distance(int square) {
     const int row = square_row(square);
@@ -121,7 +97,7 @@ static int count_squares(Squares squares) {
 // Where the king could walk if white pieces made way and brown's stayed: the corners and edge
 // squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
 // pieces outside that can break it, and brown's in shrinking it.
-static int wall_score(const Position &position) {
+static int wall_score(const Position &position, const EvalWeights &weights) {
     const Squares open = FLOOD.board & ~as_squares(position.pieces[SIDE_BROWN]);
     Squares region = square_bit(position.king);
     for (;;) {
@@ -136,12 +112,12 @@ static int wall_score(const Position &position) {
     }
     const int edges = count_squares(region & FLOOD.edge);
     if (edges > 0) {
-        return count_squares(region & FLOOD.corners) * VALUE_REACHABLE_CORNER +
-               edges * VALUE_REACHABLE_EDGE;
+        return count_squares(region & FLOOD.corners) * weights.reachable_corner +
+               edges * weights.reachable_edge;
     }
     const Squares outside = as_squares(position.pieces[SIDE_WHITE]) & ~region;
-    return -VALUE_ENCIRCLED + count_squares(region) * VALUE_RING_ROOM +
-           count_squares(outside) * VALUE_WHITE_OUTSIDE;
+    return -weights.encircled + count_squares(region) * weights.ring_room +
+           count_squares(outside) * weights.white_outside;
 }
 
 // Guards of a corner far from the king are worth less to brown, who needs those pieces to
@@ -152,20 +128,21 @@ static bool near_corner(int king, int corner) {
            std::abs(square_column(king) - square_column(corner)) <= half;
 }
 
-static int corner_guard_score(const Position &position, int engine_side) {
+static int corner_guard_score(const Position &position, int engine_side,
+                              const EvalWeights &weights) {
     int score = 0;
     for (const CornerGuard &guard : CORNER_GUARDS) {
         const bool near = near_corner(position.king, guard.corner);
         const bool on_row = position.stone[guard.on_row] == STONE_BROWN;
         const bool on_column = position.stone[guard.on_column] == STONE_BROWN;
         const uint8_t middle = position.stone[guard.middle];
-        const int weight = (on_row + on_column) * GUARD_WEIGHT_SIDE +
-                           (middle == STONE_BROWN) * GUARD_WEIGHT_MIDDLE;
-        score -= weight * VALUE_CORNER_GUARD / (near ? 2 : 4);
+        const int weight = (on_row + on_column) * weights.guard_side +
+                           (middle == STONE_BROWN) * weights.guard_middle;
+        score -= weight * weights.corner_guard / (near ? 2 : 4);
         if ((near || engine_side == SIDE_WHITE) && on_row && on_column && middle == STONE_BROWN) {
-            score -= VALUE_CORNER_SEALED;
+            score -= weights.corner_sealed;
         } else if (middle == STONE_WHITE) {
-            score += VALUE_CORNER_HELD;
+            score += weights.corner_held;
         }
     }
     return score;
@@ -183,25 +160,67 @@ static int king_moves(const Position &position) {
     return count;
 }
 
-int evaluate(const Position &position, int engine_side) {
+int evaluate(const Position &position, int engine_side, const EvalWeights &weights) {
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
-    int score = white_men * VALUE_WHITE - count_pieces(position.pieces[SIDE_BROWN]) * VALUE_BROWN;
-    score += king_open_corners(position) * VALUE_OPEN_CORNER;
-    score += corners_in_two(position) * VALUE_CORNER_IN_TWO;
-    score += king_moves(position) *
-             (VALUE_KING_MOVE + std::max(FEW_WHITE - white_men, 0) * VALUE_KING_MOVE_ALONE);
+    int score =
+        white_men * weights.white - count_pieces(position.pieces[SIDE_BROWN]) * weights.brown;
+    score += king_open_corners(position) * weights.open_corner;
+    score += corners_in_two(position) * weights.corner_in_two;
+    score +=
+        king_moves(position) *
+        (weights.king_move + std::max(weights.few_white - white_men, 0) * weights.king_move_alone);
     if (is_edge_square(king)) {
-        score += VALUE_KING_ON_EDGE;
+        score += weights.king_on_edge;
     } else {
         int brown_beside = 0;
         for (int i = 0; i < enclosure_count[king]; ++i) {
             brown_beside += position.stone[enclosure_square[king][i]] == STONE_BROWN;
         }
-        score -= brown_beside * brown_beside * VALUE_ENCLOSED_SIDE;
+        score -= brown_beside * brown_beside * weights.enclosed_side;
     }
-    score -= corner_distance(king) * VALUE_CORNER_DISTANCE;
-    score += wall_score(position);
-    score += corner_guard_score(position, engine_side);
+    score -= corner_distance(king) * weights.corner_distance;
+    score += wall_score(position, weights);
+    score += corner_guard_score(position, engine_side, weights);
     return position.side == SIDE_WHITE ? score : -score;
+}
+
+namespace {
+struct NamedWeight {
+    const char *name;
+    int EvalWeights::*weight;
+};
+} // namespace
+
+static const NamedWeight NAMED_WEIGHTS[] = {
+    {"white", &EvalWeights::white},
+    {"brown", &EvalWeights::brown},
+    {"open_corner", &EvalWeights::open_corner},
+    {"corner_in_two", &EvalWeights::corner_in_two},
+    {"king_move", &EvalWeights::king_move},
+    {"few_white", &EvalWeights::few_white},
+    {"king_move_alone", &EvalWeights::king_move_alone},
+    {"king_on_edge", &EvalWeights::king_on_edge},
+    {"enclosed_side", &EvalWeights::enclosed_side},
+    {"corner_guard", &EvalWeights::corner_guard},
+    {"corner_sealed", &EvalWeights::corner_sealed},
+    {"corner_held", &EvalWeights::corner_held},
+    {"corner_distance", &EvalWeights::corner_distance},
+    {"encircled", &EvalWeights::encircled},
+    {"ring_room", &EvalWeights::ring_room},
+    {"white_outside", &EvalWeights::white_outside},
+    {"reachable_corner", &EvalWeights::reachable_corner},
+    {"reachable_edge", &EvalWeights::reachable_edge},
+    {"guard_side", &EvalWeights::guard_side},
+    {"guard_middle", &EvalWeights::guard_middle},
+};
+
+bool set_eval_weight(EvalWeights &weights, const std::string &name, int value) {
+    for (const NamedWeight &named : NAMED_WEIGHTS) {
+        if (name == named.name) {
+            weights.*named.weight = value;
+            return true;
+        }
+    }
+    return false;
 }

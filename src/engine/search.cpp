@@ -34,6 +34,7 @@ void init_searcher(Searcher &searcher, int table_bits) {
     init_position_tables();
     searcher.table.assign(size_t{1} << table_bits, TableEntry{});
     searcher.seed = 0x9e3779b97f4a7c15ull;
+    searcher.weights = EvalWeights{};
     clear_searcher(searcher);
 }
 
@@ -202,7 +203,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         return forced;
     }
     if (depth <= 0 || ply >= PLY_MAX - 1) {
-        return evaluate(position, searcher.side);
+        return evaluate(position, searcher.side, searcher.weights);
     }
 
     const bool pv_node = beta - alpha > 1;

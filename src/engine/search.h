@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "evaluation.h"
 #include "position.h"
 
 // Scores are from the side to move's view; a win in n plies is SCORE_WIN - n.
@@ -67,6 +68,7 @@ struct Searcher {
     Move pv[PLY_MAX][PLY_MAX];
     int pv_length[PLY_MAX];
     uint64_t seed;
+    EvalWeights weights; // the game's unless a match tool measures others
 };
 
 // A table of 2^table_bits entries of 16 bytes.
@@ -81,7 +83,3 @@ void clear_searcher(Searcher &searcher);
 Move search_best_move(Searcher &searcher, const Position &position,
                       const std::vector<uint64_t> &earlier, const SearchLimits &limits,
                       const std::atomic<bool> &stop, ReportFunction report, void *context);
-
-// The position's value for the side to move, without search, as the side the engine plays
-// judges it: each side weighs the other's plans its own way.
-int evaluate(const Position &position, int engine_side);

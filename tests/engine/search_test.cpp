@@ -137,7 +137,7 @@ int white_view(const Picture &picture) {
     load_picture(picture);
     Position position;
     set_position(position, board, 0);
-    return evaluate(position, SIDE_WHITE);
+    return evaluate(position, SIDE_WHITE, EvalWeights{});
 }
 
 TEST(Evaluation, AClosedRingIsWorseForWhiteThanAnOpenOne) {

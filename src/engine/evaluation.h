@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "position.h"
+
+// The evaluation's weights, in hundredths of a white piece. A default-made set is the game's;
+// the match tool plays other sets against it to measure a change.
+struct EvalWeights {
+    int white = 100;
+    int brown = 55;
+    int open_corner = 250;  // brown must answer it at once
+    int corner_in_two = 60; // a square the king reaches that sees a corner
+    int king_move = 4;
+    // Each white piece short of this count makes every king move worth this much more: a lone
+    // king on the edge is safe only while it can still move along it.
+    int few_white = 6;
+    int king_move_alone = 5;
+    int king_on_edge = 30;  // out of reach of any enclosure
+    int enclosed_side = 45; // brown beside the king, squared by their number
+    int corner_guard = 22;
+    int corner_sealed = 60; // all three guards: no white piece can ever break in
+    int corner_held = 30;   // a white piece on the middle guard square keeps it open
+    int corner_distance = 6;
+    int encircled = 400;    // a closed brown ring: the king never reaches an edge
+    int ring_room = 3;      // each square left to the king inside the ring
+    int white_outside = 40; // a white piece outside the ring can still break it
+    int reachable_corner = 25;
+    int reachable_edge = 2;
+    int guard_side = 2; // of a corner's guard squares, one beside the corner's lines
+    int guard_middle = 3;
+};
+
+// Sets the weight of that name; false when there is none.
+bool set_eval_weight(EvalWeights &weights, const std::string &name, int value);
+
+// The position's value for the side to move, without search, as the side the engine plays
+// judges it: each side weighs the other's plans its own way.
+int evaluate(const Position &position, int engine_side, const EvalWeights &weights);
