@@ -94,15 +94,10 @@ static std::string quoted(const std::string &text) {
     return text.size() > QUOTE_MAX ? text.substr(0, QUOTE_MAX) + "..." : text;
 }
 
-// Captures and the win mark may be left out, as in the record; written, they must be the rules'.
-static bool as_written(const WrittenMove &written, const Undo &undo, const Position &after) {
-    if (written.wins && after.result == RESULT_NONE) {
-        return false;
-    }
-    return written.captured_count == 0 ||
-           (written.captured_count == undo.captured_count &&
-            std::is_permutation(written.captured, written.captured + written.captured_count,
-                                undo.captured));
+static bool same_captures(const WrittenMove &written, const Undo &undo) {
+    return written.captured_count == undo.captured_count &&
+           std::is_permutation(written.captured, written.captured + written.captured_count,
+                               undo.captured);
 }
 
 // Plays the `number`th move on `position`. `earlier` gains the position left, as the game keeps
@@ -123,10 +118,12 @@ static std::string play_move(Position &position, std::vector<uint64_t> &earlier,
     const uint64_t left = position.key;
     Undo undo;
     make_move(position, written.move, undo);
-    if (!as_written(written, undo, position)) {
-        return named + (written.wins && position.result == RESULT_NONE
-                            ? "does not win"
-                            : "does not take what it says");
+    // Captures and the win mark may be left out, as in the record; written, they must be true.
+    if (written.wins && position.result == RESULT_NONE) {
+        return named + "does not win";
+    }
+    if (written.captured_count > 0 && !same_captures(written, undo)) {
+        return named + "does not take what it says";
     }
     if (undo.captured_count > 0) {
         earlier.clear();
