@@ -29,8 +29,8 @@ stop    end the search at once with its best move so far.
 quit    end, as the end of the input does.
 
 A malformed line or an illegal move gets one line starting "error"; the
-last good position stays. Every command and answer
-is told in full in the manual page stenvarda(6), under ENGINE.
+last good position stays. Every command and answer is told in full in the
+manual page stenvarda(6), under ENGINE.
 )";
 
 // --help and --version stand alone, as the launcher's do; the protocol itself takes no arguments.
