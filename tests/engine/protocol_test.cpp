@@ -367,7 +367,7 @@ TEST(PositionMoves, HistoryIsTheGamesSinceTheLastCapture) {
         const std::vector<uint64_t> keys = game_keys(c.moves);
         const auto session = std::make_unique<Session>();
         init_session(*session);
-        // Whatever was given before is forgotten.
+        // An earlier history is forgotten.
         std::ostringstream out;
         run_command(*session, "position startpos moves e7-e10 d1-c1 e10-e7", out);
         run_command(*session, c.line, out);
@@ -379,6 +379,7 @@ TEST(PositionMoves, HistoryIsTheGamesSinceTheLastCapture) {
         EXPECT_EQ(session->earlier, expected);
         EXPECT_EQ(session->position.key, keys.back());
     }
+    // The last game took a piece, as its comment says.
     EXPECT_EQ(count_pieces(PIECE_BROWN), 23);
 }
 
