@@ -12,9 +12,15 @@ stenvarda-engine is the computer player of Stenvarda, a board game of the
 king's escape, for other programs to talk to. It reads one command a line
 on standard input and answers with lines on standard output, each flushed:
 
-position <board> <side>
-        set up a position: <board> is 121 characters, row by row from the
-        top, . empty, b brown, w white, k king; <side> is w or b.
+position startpos [moves <move> ...]
+position <board> <side> [moves <move> ...]
+        set up the starting position, or a board of 121 characters, row by
+        row from the top, . empty, b brown, w white, k king, and the side
+        to move, w or b; then the moves played since, written as the game's
+        records write them (e7-e10, c5-c8xc9/d8, f11-a11++), each checked
+        by the rules. The search counts a return to a position they passed
+        as getting nowhere, as it does in the game. For example:
+        position startpos moves e7-e10 d1-c1
 go depth N, go movetime MS, go infinite
         search, writing one info line a finished depth, then
         bestmove <from>-<to>, or bestmove none. Input is read on
@@ -22,8 +28,9 @@ go depth N, go movetime MS, go infinite
 stop    end the search at once with its best move so far.
 quit    end, as the end of the input does.
 
-A malformed line gets one line starting "error". Every command and answer
-is told in full in the manual page stenvarda(6), under ENGINE.
+A malformed line or an illegal move gets one line starting "error"; the
+last good position stays. Every command and answer is told in full in the
+manual page stenvarda(6), under ENGINE.
 )";
 
 // --help and --version stand alone, as the launcher's do; the protocol itself takes no arguments.

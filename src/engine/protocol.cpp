@@ -1,5 +1,6 @@
 #include "protocol.h"
 
+#include <algorithm>
 #include <sstream>
 
 constexpr int MOVETIME_MAX_MS = 24 * 60 * 60 * 1000;
@@ -33,11 +34,109 @@ static bool at_end(std::istringstream &arguments) {
     return !(arguments >> extra);
 }
 
-static std::string command_position(Session &session, std::istringstream &arguments,
-                                    std::ostream &) {
-    std::string text;
+// Every square has one name: no leading zero, no row beyond the board.
+static bool read_square(const std::string &text, size_t &at, int &square) {
+    if (at + 1 >= text.size() || text[at] < 'a' || text[at] >= 'a' + BOARD_SIDE ||
+        text[at + 1] < '1' || text[at + 1] > '9') {
+        return false;
+    }
+    const int column = text[at] - 'a';
+    int number = text[at + 1] - '0';
+    at += 2;
+    if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        number = number * 10 + (text[at++] - '0');
+    }
+    if (number > BOARD_SIDE) {
+        return false;
+    }
+    square = (BOARD_SIDE - number) * BOARD_SIDE + column;
+    return true;
+}
+
+namespace {
+// A move as bestmove writes it, or as the game record does: the captures after x, joined by /,
+// and ++ for a win.
+struct WrittenMove {
+    Move move;
+    int captured[CAPTURES_MAX];
+    int captured_count;
+    bool wins;
+};
+} // namespace
+
+static bool read_move(const std::string &text, WrittenMove &written) {
+    written = WrittenMove{};
+    size_t at = 0;
+    int from = 0;
+    int to = 0;
+    if (!read_square(text, at, from) || at == text.size() || text[at++] != '-' ||
+        !read_square(text, at, to)) {
+        return false;
+    }
+    written.move = make_move(from, to);
+    if (at < text.size() && text[at] == 'x') {
+        do {
+            ++at;
+            if (written.captured_count == CAPTURES_MAX ||
+                !read_square(text, at, written.captured[written.captured_count++])) {
+                return false;
+            }
+        } while (at < text.size() && text[at] == '/');
+    }
+    if (text.compare(at, std::string::npos, "++") == 0) {
+        written.wins = true;
+        at += 2;
+    }
+    return at == text.size();
+}
+
+static std::string quoted(const std::string &text) {
+    return text.size() > QUOTE_MAX ? text.substr(0, QUOTE_MAX) + "..." : text;
+}
+
+static bool same_captures(const WrittenMove &written, const Undo &undo) {
+    return written.captured_count == undo.captured_count &&
+           std::is_permutation(written.captured, written.captured + written.captured_count,
+                               undo.captured);
+}
+
+// Plays the `number`th move on `position`. `earlier` gains the position left, as the game keeps
+// it for the search: the keys since the last capture, the current position's not among them.
+static std::string play_move(Position &position, std::vector<uint64_t> &earlier,
+                             const std::string &text, int number) {
+    const std::string named = "move " + std::to_string(number) + ", " + quoted(text) + ", ";
+    WrittenMove written;
+    if (!read_move(text, written)) {
+        return named + "is not a move like e7-e10";
+    }
+    if (position.result != RESULT_NONE) {
+        return named + "comes after the end of the game";
+    }
+    if (!is_legal_move(position, written.move)) {
+        return named + "is not legal here";
+    }
+    const uint64_t left = position.key;
+    Undo undo;
+    make_move(position, written.move, undo);
+    // Captures and the win mark may be left out, as in the record; written, they must be true.
+    if (written.wins && position.result == RESULT_NONE) {
+        return named + "does not win";
+    }
+    if (written.captured_count > 0 && !same_captures(written, undo)) {
+        return named + "does not take what it says";
+    }
+    if (undo.captured_count > 0) {
+        earlier.clear();
+    } else {
+        earlier.push_back(left);
+    }
+    return "";
+}
+
+static std::string read_board(const std::string &text, std::istringstream &arguments,
+                              Position &position) {
     std::string side;
-    arguments >> text >> side;
+    arguments >> side;
     if (text.size() != SQUARE_COUNT) {
         return "board must be " + std::to_string(SQUARE_COUNT) + " characters, not " +
                std::to_string(text.size());
@@ -62,6 +161,11 @@ static std::string command_position(Session &session, std::istringstream &argume
         default:
             return std::string("unknown piece '") + text[square] + "' on " + square_name(square);
         }
+        // No move of the rules ever leaves a piece there.
+        if (is_reserved(square) && (text[square] == 'b' || text[square] == 'w')) {
+            return std::string(text[square] == 'b' ? "brown" : "white") + " piece on " +
+                   square_name(square) + ", where only the king may stand";
+        }
     }
     if (kings != 1) {
         return "board must hold one king, not " + std::to_string(kings);
@@ -69,11 +173,38 @@ static std::string command_position(Session &session, std::istringstream &argume
     if (side != "w" && side != "b") {
         return "side to move must be w or b";
     }
-    if (!at_end(arguments)) {
-        return "position takes a board and a side";
+    set_position(position, pieces, side == "b");
+    return "";
+}
+
+// `position startpos` or `position <board> <side>`, then perhaps `moves` and the moves played
+// since: the whole line is taken, or nothing of it.
+static std::string command_position(Session &session, std::istringstream &arguments,
+                                    std::ostream &) {
+    std::string first;
+    arguments >> first;
+    const bool start = first == "startpos";
+    Position position;
+    if (start) {
+        set_start_position(position);
+    } else if (const std::string refusal = read_board(first, arguments, position);
+               !refusal.empty()) {
+        return refusal;
     }
-    set_position(session.position, pieces, side == "b");
-    session.earlier.clear();
+    std::string word;
+    if (arguments >> word && word != "moves") {
+        return start ? "position startpos takes nothing but moves"
+                     : "position takes a board and a side";
+    }
+    std::vector<uint64_t> earlier;
+    for (int number = 1; arguments >> word; ++number) {
+        if (const std::string refusal = play_move(position, earlier, word, number);
+            !refusal.empty()) {
+            return refusal;
+        }
+    }
+    session.position = position;
+    session.earlier = std::move(earlier);
     return "";
 }
 
@@ -168,9 +299,6 @@ bool run_command(Session &session, const std::string &line, std::ostream &out) {
             return true;
         }
     }
-    if (name.size() > QUOTE_MAX) {
-        name = name.substr(0, QUOTE_MAX) + "...";
-    }
-    answer(out, "error unknown command " + name);
+    answer(out, "error unknown command " + quoted(name));
     return true;
 }

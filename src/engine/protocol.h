@@ -12,7 +12,9 @@
 // What the line protocol keeps between commands.
 struct Session {
     Position position;
-    std::vector<uint64_t> earlier; // keys since the last capture, for repetitions
+    // Keys of the positions since the last capture before this one, oldest first, as the game
+    // passes its own to the search: the moves of `position` are the history repetitions count in.
+    std::vector<uint64_t> earlier;
     Searcher searcher;
     // A `go` searches on this thread, which alone writes to the output until it has answered.
     std::thread worker;

@@ -1,13 +1,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "record/history.h"
 #include "rules/fixture.h"
+#include "rules/game_state.h"
 
 namespace {
 
@@ -43,8 +46,9 @@ TEST(EngineCommandLine, HelpAndVersionAnswerOnStdoutAndExitZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: stenvarda-engine", 0), 0u) << help.out;
-    for (const char *told : {"--version", "position <board> <side>", "go depth N", "go movetime MS",
-                             "bestmove", "quit", "error", "stenvarda(6)"}) {
+    for (const char *told :
+         {"--version", "position <board> <side>", "position startpos [moves <move> ...]",
+          "go depth N", "go movetime MS", "bestmove", "quit", "error", "stenvarda(6)"}) {
         EXPECT_NE(help.out.find(told), std::string::npos) << told;
     }
 }
@@ -73,6 +77,47 @@ TEST(EngineCommandLine, AnyOtherArgumentIsRefusedWithStatus2) {
         EXPECT_NE(run.err.find("(try --help)\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     }
+}
+
+// Random games as the game plays and records them, each move as its record writes it, captures
+// and the win mark too: the engine takes them all, and then answers for the position they reach.
+TEST(EngineCommandLine, TakesTheMovesOfAGameRecord) {
+    bool captured = false;
+    bool won = false;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        new_history();
+        setup_board();
+        std::string input = "position startpos moves";
+        int from = 0;
+        int to = 0;
+        bool moves_left = true;
+        while (game_result == RESULT_NONE && history_length < 400 &&
+               (moves_left = random_move(random, from, to))) {
+            commit(from, to);
+            ASSERT_TRUE(note_move());
+            const Move &made = history_moves[history_length - 1];
+            char text[MOVE_TEXT_SIZE];
+            format_move(made, text);
+            input += std::string(" ") + text;
+            captured = captured || made.captured_count > 0;
+        }
+        won = won || game_result != RESULT_NONE;
+        SCOPED_TRACE(input);
+        TempWorkDir work_dir;
+        std::ofstream("in") << input << "\ngo depth 1\n";
+        const std::string command = std::string("'") + ENGINE_PROGRAM + "' <in >out";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string out = read_file("out");
+        const size_t last = out.rfind("bestmove ");
+        ASSERT_NE(last, std::string::npos) << out;
+        EXPECT_EQ(out.find("error"), std::string::npos) << out;
+        EXPECT_EQ(out.substr(last) == "bestmove none\n", game_result != RESULT_NONE || !moves_left)
+            << out;
+    }
+    // Else the games would not have shown the whole notation.
+    EXPECT_TRUE(captured);
+    EXPECT_TRUE(won);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/protocol.h"
+#include "rules/fixture.h"
+#include "rules/game_state.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ std::string board_text(std::vector<std::string> rows) {
             }
         }
     }
+    return text;
+}
+
+std::string with_piece(std::string text, int square, char piece) {
+    text[square] = piece;
     return text;
 }
 
@@ -56,6 +63,9 @@ const std::string KING_NEAR_CORNER = board_text({
     ". . . . . . . . . . .", //
 });
 
+// As above, but brown on c11 shuts the king's way to a11 until it moves.
+const std::string KING_SHUT_OUT = with_piece(KING_NEAR_CORNER, 2, 'b');
+
 const std::string KING_IN_CORNER = "k" + START.substr(1, 59) + "." + START.substr(61);
 const std::string NO_BROWN_PIECE = board_text({
     ". . . . . . . . . . .", //
@@ -70,11 +80,6 @@ const std::string NO_BROWN_PIECE = board_text({
     ". . . . . . . . . . .", //
     ". . . . . . . . . . .", //
 });
-
-std::string with_piece(std::string text, int square, char piece) {
-    text[square] = piece;
-    return text;
-}
 
 struct ProtocolCase {
     const char *name;
@@ -201,6 +206,69 @@ const ProtocolCase CASES[] = {
       "go depth 2"},
      {"error board must hold one king, not 2", "bestmove f11-a11"},
      true},
+    // Moves after the position: its history, played and checked move by move.
+    {"MovesFromTheStart", {"position startpos moves e7-e10 d1-c1", "go depth 1"}, {MOVE}, true},
+    {"MovesOpenTheKingsWay",
+     {"position " + KING_SHUT_OUT + " b moves c11-c10", "go depth 1"},
+     {"bestmove f11-a11"},
+     true},
+    {"MovesEndTheGame",
+     {"position " + KING_SHUT_OUT + " b moves c11-c10 f11-a11", "go depth 1"},
+     {"bestmove none"},
+     true},
+    {"MoveAfterTheEnd",
+     {"position " + KING_SHUT_OUT + " b moves c11-c10 f11-a11 g11-g10"},
+     {"error move 3, g11-g10, comes after the end of the game"},
+     true},
+    // The record's captures and win mark are taken when they are the rules'.
+    {"MovesAsTheRecordWritesThem",
+     {"position startpos moves e7-b7 d1-c1 e5-b5xb6",
+      "position " + KING_SHUT_OUT + " b moves c11-c10 f11-a11++"},
+     {},
+     true},
+    {"CaptureThatIsNotMade",
+     {"position startpos moves e7-b7 d1-c1 e5-b5xb7"},
+     {"error move 3, e5-b5xb7, does not take what it says"},
+     true},
+    {"WinThatIsNotMade",
+     {"position startpos moves e7-e10++"},
+     {"error move 1, e7-e10++, does not win"},
+     true},
+    // e7 is empty again once e7-e10 is played; the whole line is refused, the old position kept.
+    {"IllegalMoveInTheMiddle",
+     {"position " + KING_SHUT_OUT + " b moves c11-c10",
+      "position startpos moves e7-e10 d1-c1 e10-e5 c1-c2", "go depth 1"},
+     {"error move 3, e10-e5, is not legal here", "bestmove f11-a11"},
+     true},
+    {"MoveOfTheWrongSide",
+     {"position startpos moves d1-c1"},
+     {"error move 1, d1-c1, is not legal here"},
+     true},
+    {"MalformedMove",
+     {"position startpos moves e7-e10 d1c1"},
+     {"error move 2, d1c1, is not a move like e7-e10"},
+     true},
+    {"RowOffTheBoard",
+     {"position startpos moves e7-e12"},
+     {"error move 1, e7-e12, is not a move like e7-e10"},
+     true},
+    {"LongMove",
+     {"position startpos moves " + std::string(100, 'e')},
+     {"error move 1, " + std::string(40, 'e') + "..., is not a move like e7-e10"},
+     true},
+    {"StartposWithASide",
+     {"position startpos w"},
+     {"error position startpos takes nothing but moves"},
+     true},
+    // No move of the rules puts any other piece than the king there.
+    {"BrownOnACorner",
+     {"position " + with_piece(START, 120, 'b') + " w"},
+     {"error brown piece on k1, where only the king may stand"},
+     true},
+    {"WhiteOnTheThrone",
+     {"position " + with_piece(with_piece(START, 60, 'w'), 61, 'k') + " b"},
+     {"error white piece on f6, where only the king may stand"},
+     true},
     {"Quit", {"quit"}, {}, false},
     // Searches that would run for hours or for ever end at once when asked, with a move.
     {"StopEndsGoInfinite", {"go infinite", "stop"}, {MOVE}, true},
@@ -260,6 +328,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, Protocol, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<ProtocolCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// The keys of the position on the game's board after each move played through the rules, the
+// start's first.
+std::vector<uint64_t> game_keys(const std::vector<std::pair<int, int>> &moves) {
+    init_position_tables();
+    reset_game_state();
+    load_picture(START_POSITION);
+    std::vector<uint64_t> keys;
+    for (size_t i = 0;; ++i) {
+        Position position;
+        EXPECT_TRUE(set_position(position, board, brown_to_move));
+        keys.push_back(position.key);
+        if (i == moves.size()) {
+            return keys;
+        }
+        commit(moves[i].first, moves[i].second);
+    }
+}
+
+// The search counts repetitions in the moves given as the game counts them in its own: the
+// positions since the last capture, oldest first, the current one not among them.
+TEST(PositionMoves, HistoryIsTheGamesSinceTheLastCapture) {
+    const struct {
+        const char *line;
+        std::vector<std::pair<int, int>> moves;
+        std::vector<size_t> earlier; // after so many moves
+    } cases[] = {
+        {"position startpos", {}, {}},
+        {"position startpos moves e7-e10 d1-c1", {{48, 15}, {113, 112}}, {0, 1}},
+        // e5-b5 takes b6.
+        {"position startpos moves e7-b7 d1-c1 e5-b5 c1-d1 b7-c7",
+         {{48, 45}, {113, 112}, {70, 67}, {112, 113}, {45, 46}},
+         {3, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<uint64_t> keys = game_keys(c.moves);
+        const auto session = std::make_unique<Session>();
+        init_session(*session);
+        // An earlier history is forgotten.
+        std::ostringstream out;
+        run_command(*session, "position startpos moves e7-e10 d1-c1 e10-e7", out);
+        run_command(*session, c.line, out);
+        EXPECT_EQ(out.str(), "");
+        std::vector<uint64_t> expected;
+        for (size_t plies : c.earlier) {
+            expected.push_back(keys[plies]);
+        }
+        EXPECT_EQ(session->earlier, expected);
+        EXPECT_EQ(session->position.key, keys.back());
+    }
+    // The last game took a piece, as its comment says.
+    EXPECT_EQ(count_pieces(PIECE_BROWN), 23);
+}
+
+// Brown, far behind, would rather go back to a position seen twice than play on.
+const std::string BROWN_FAR_BEHIND = board_text({
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . w . . . . . w . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . w . . . . .", //
+    ". . . . w k w . . . .", //
+    ". . . . . w . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . w . . . . . w . .", //
+    ". b . . . . . . . . .", //
+    ". . . . . . . . . b .", //
+});
+
+// The last score and the move of a depth-2 search after `line`.
+std::pair<int, std::string> search_after(const std::string &line) {
+    const auto session = std::make_unique<Session>();
+    init_session(*session);
+    std::ostringstream out;
+    run_command(*session, line, out);
+    run_command(*session, "go depth 2", out);
+    end_session(*session);
+    std::istringstream written(out.str());
+    int score = 0;
+    std::string move;
+    for (std::string word; written >> word;) {
+        if (word == "score") {
+            written >> score;
+        } else if (word == "bestmove") {
+            written >> move;
+        }
+    }
+    return {score, move};
+}
+
+TEST(PositionMoves, TheSearchSeesRepetitionsInTheMoves) {
+    const auto again = search_after("position " + BROWN_FAR_BEHIND +
+                                    " w moves c9-c10 b2-b3 c10-c9 b3-b2 c9-c10 b2-b3 c10-c9");
+    EXPECT_EQ(again.second, "b3-b2");
+    // The same position without its history.
+    const auto afresh = search_after(
+        "position " + with_piece(with_piece(BROWN_FAR_BEHIND, 100, '.'), 89, 'b') + " b");
+    EXPECT_LT(afresh.first, again.first);
+}
 
 // Names as players read the board: a11 top left, a1 bottom left, f6 the throne.
 TEST(SquareNames, AsPlayersReadTheBoard) {
