@@ -1,4 +1,5 @@
-// Plays the engine's levels against each other, and a changed evaluation against the game's.
+// Plays the engine's levels against each other and against a simple searcher, and a changed
+// evaluation against the game's.
 // Not installed: it measures strength for the developers. Every game runs at a node budget, so
 // that a series is the same on a busy machine and can be repeated.
 //
@@ -6,9 +7,10 @@
 //
 // Plays each pairing from both sides, N games a side (4 by default), and prints a line per game
 // and a Markdown table: player, side, opponent, games, won, lost, unfinished, average plies.
-// Players are the levels `easy`, `normal` and `hard`. Without pairings it plays those the
-// levels' goals speak of. Game G (1 by default) is the first: a series split over several
-// processes gives each its own G.
+// Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
+// searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
+// those that the levels' goals speak of. Game G (1 by default) is the first: a series split over
+// several processes gives each its own G.
 //
 //   stenvarda-match sprt [--level L] [--scale S] [--nodes N] [--elo0 E] [--elo1 E]
 //                        [--alpha A] [--beta B] [--pairs P] [--first G] NAME=VALUE ...
@@ -42,6 +44,7 @@
 
 #include "engine/position.h"
 #include "engine/search.h"
+#include "sparring/sparring.h"
 #include "sprt.h"
 
 namespace {
@@ -55,6 +58,7 @@ struct Player {
     std::string name;
     int level;
     EvalWeights weights;
+    int simple_depth; // the simple searcher's, in place of the engine's level
 };
 
 struct Settings {
@@ -92,6 +96,19 @@ void print_board(const Position &position) {
     }
 }
 
+Move simple_move(const Position &position, int depth, uint64_t &random_state) {
+    static const char PIECES[] = {SPAR_EMPTY, SPAR_BROWN, SPAR_WHITE, SPAR_KING};
+    SparBoard board;
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        board.piece[square / BOARD_SIDE][square % BOARD_SIDE] = PIECES[position.stone[square]];
+    }
+    board.mover = position.side == SIDE_WHITE ? SPAR_WHITE : SPAR_BROWN;
+    board.winner = SPAR_EMPTY;
+    const SparMove move = spar_choose(board, depth, random_state);
+    return make_move(move.from_row * BOARD_SIDE + move.from_column,
+                     move.to_row * BOARD_SIDE + move.to_column);
+}
+
 const char *side_name(int side) {
     return side == SIDE_WHITE ? "white" : "brown";
 }
@@ -102,7 +119,9 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
                      Searcher searchers[2]) {
     std::mt19937 random(1000u * static_cast<unsigned>(game) + 17u);
     SearchLimits limits[2];
+    uint64_t simple_random[2];
     for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
+        simple_random[side] = (uint64_t{random()} << 32) | random();
         clear_searcher(searchers[side]);
         searchers[side].weights = players[side]->weights;
         // Easy's noise comes from the searcher: the same game number plays the same game.
@@ -120,10 +139,13 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
         if (count == 0) {
             break;
         }
-        const Move move = ply < OPENING_PLIES
-                              ? moves[random() % static_cast<unsigned>(count)]
-                              : search_best_move(searchers[position.side], position, earlier,
-                                                 limits[position.side], stop, nullptr, nullptr);
+        const Player &player = *players[position.side];
+        const Move move =
+            ply < OPENING_PLIES ? moves[random() % static_cast<unsigned>(count)]
+            : player.simple_depth > 0
+                ? simple_move(position, player.simple_depth, simple_random[position.side])
+                : search_best_move(searchers[position.side], position, earlier,
+                                   limits[position.side], stop, nullptr, nullptr);
         earlier.push_back(position.key);
         Undo undo;
         make_move(position, move, undo);
@@ -163,7 +185,11 @@ bool level_by_name(const std::string &name, int &level) {
 }
 
 bool player_by_name(const std::string &name, Player &player) {
-    player = Player{name, 0, EvalWeights{}};
+    player = Player{name, 0, EvalWeights{}, 0};
+    if (name == "simple2" || name == "simple3") {
+        player.simple_depth = name.back() - '0';
+        return true;
+    }
     return level_by_name(name, player.level);
 }
 
@@ -324,7 +350,8 @@ int main(int argc, char **argv) {
 
     if (ladder) {
         if (words.empty()) {
-            words = {"hard:normal", "normal:easy"};
+            words = {"normal:simple3", "normal:simple2", "easy:simple2",
+                     "hard:normal",    "normal:easy",    "hard:easy"};
         }
         return run_ladder(words, games, first, settings, searchers.get());
     }
