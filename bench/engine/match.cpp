@@ -160,6 +160,7 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
                 players[SIDE_WHITE]->name.c_str(), players[SIDE_BROWN]->name.c_str(),
                 winner == SIDE_WHITE   ? "white won"
                 : winner == SIDE_BROWN ? "brown won"
+                : ply < PLY_LIMIT      ? "unfinished, the side to move stuck,"
                                        : "unfinished",
                 ply);
     if (settings.show) {
@@ -255,6 +256,7 @@ int run_sprt(const Player &candidate, const Player &base, const SprtSettings &te
                 level_name(base.level), test.elo0, test.elo1, test.alpha, test.beta, test.pairs);
     // The prior: one pair of each kind.
     int counts[PAIR_OUTCOMES] = {1, 1, 1, 1, 1};
+    int candidate_half_points = 0;
     for (int pair = 0; pair < test.pairs; ++pair) {
         const int game = first + pair;
         int half_points = 0;
@@ -266,11 +268,13 @@ int run_sprt(const Player &candidate, const Player &base, const SprtSettings &te
             half_points += winner < 0 ? 1 : winner == candidate_side ? 2 : 0;
         }
         ++counts[half_points];
+        candidate_half_points += half_points;
         const double llr = sprt_llr(counts, test.elo0, test.elo1);
         std::printf("pair %d: candidate %.1f of 2; pairs by points 0 0.5 1 1.5 2: %d %d %d %d %d; "
-                    "LLR %.3f (%.3f, %.3f)\n",
+                    "score %.1f%%; LLR %.3f (%.3f, %.3f)\n",
                     pair + 1, half_points / 2.0, counts[0] - 1, counts[1] - 1, counts[2] - 1,
-                    counts[3] - 1, counts[4] - 1, llr, bounds.lower, bounds.upper);
+                    counts[3] - 1, counts[4] - 1, 25.0 * candidate_half_points / (pair + 1), llr,
+                    bounds.lower, bounds.upper);
         std::fflush(stdout);
         if (llr >= bounds.upper || llr <= bounds.lower) {
             std::printf("%s after %d pairs\n", llr >= bounds.upper ? "accept H1" : "accept H0",
