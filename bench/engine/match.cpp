@@ -146,6 +146,13 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
                 ? simple_move(position, player.simple_depth, simple_random[position.side])
                 : search_best_move(searchers[position.side], position, earlier,
                                    limits[position.side], stop, nullptr, nullptr);
+        // The referee: a player that breaks the rules makes the whole series worthless.
+        if (!is_legal_move(position, move)) {
+            std::fprintf(stderr,
+                         "stenvarda-match: game %d, ply %d: %s played %d-%d, no legal move\n", game,
+                         ply + 1, player.name.c_str(), move_from(move), move_to(move));
+            std::exit(1);
+        }
         earlier.push_back(position.key);
         Undo undo;
         make_move(position, move, undo);
