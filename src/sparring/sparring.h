@@ -30,8 +30,6 @@ struct SparMove {
 // More than a side can ever have: 24 pieces of at most 20 moves each.
 constexpr int SPAR_MOVES_MAX = 24 * 20;
 
-void spar_start(SparBoard &board);
-
 // The mover's legal moves; none once the game is won.
 int spar_moves(const SparBoard &board, SparMove moves[SPAR_MOVES_MAX]);
 

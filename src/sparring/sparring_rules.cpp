@@ -117,20 +117,6 @@ int take_enclosed(SparBoard &board, int row, int column) {
 
 } // namespace
 
-void spar_start(SparBoard &board) {
-    static const char *const PICTURE[SPAR_SIDE] = {
-        "...bbbbb...", ".....b.....", "...........", "b....w....b", "b...www...b", "bb.wwkww.bb",
-        "b...www...b", "b....w....b", "...........", ".....b.....", "...bbbbb...",
-    };
-    for (int row = 0; row < SPAR_SIDE; ++row) {
-        for (int column = 0; column < SPAR_SIDE; ++column) {
-            board.piece[row][column] = PICTURE[row][column];
-        }
-    }
-    board.mover = SPAR_WHITE;
-    board.winner = SPAR_EMPTY;
-}
-
 int spar_moves(const SparBoard &board, SparMove moves[SPAR_MOVES_MAX]) {
     int count = 0;
     if (board.winner != SPAR_EMPTY) {
