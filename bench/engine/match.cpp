@@ -13,17 +13,19 @@
 // several processes gives each its own G.
 //
 //   stenvarda-match sprt [--level L] [--scale S] [--nodes N] [--elo0 E] [--elo1 E]
-//                        [--alpha A] [--beta B] [--pairs P] [--first G] NAME=VALUE ...
+//                        [--alpha A] [--beta B] [--pairs P] [--first G]
+//                        [--base NAME=VALUE ...] NAME=VALUE ...
 //
-// The candidate, the game's evaluation weights with each NAME set to VALUE (names as in
-// EvalWeights), plays the game's weights at level L (normal by default) in pairs of games with
-// the same opening, once on each side. After each pair it prints the log-likelihood ratio of
-// H1, that the candidate is elo1 (30) stronger, against H0, that it is elo0 (0), and stops with
-// "accept H1" or "accept H0" when the ratio leaves the bounds that alpha and beta (0.05 each)
-// give, or "no decision" after P pairs (200). The test counts the pairs by the candidate's
-// points in them (0, 1/2, 1, 3/2, 2: the pentanomial model); an unfinished game is a draw, and
-// one pair of each kind is added to the counts as a prior, so that a short run of like pairs
-// decides nothing.
+// The candidate, the base's evaluation weights with each NAME set to VALUE (names as in
+// EvalWeights), plays the base at level L (normal by default) in pairs of games with the same
+// opening, once on each side. The base has the game's weights, each `--base` changing one, so
+// that a change already accepted but not yet in the game can be built on. After each pair it prints
+// the log-likelihood ratio of H1, that the candidate is elo1 (30) stronger, against H0, that it is
+// elo0 (0), and stops with "accept H1" or "accept H0" when the ratio leaves the bounds that alpha
+// and beta (0.05 each) give, or "no decision" after P pairs (200). The test counts the pairs by the
+// candidate's points in them (0, 1/2, 1, 3/2, 2: the pentanomial model); an unfinished game is a
+// draw, and one pair of each kind is added to the counts as a prior, so that a short run of like
+// pairs decides nothing.
 //
 // `--scale S` plays a level at the nodes its time gives on one idle core, divided by S (1 by
 // default); `--nodes N` gives the budget of every move at once. A game still going after 400
@@ -293,6 +295,17 @@ int run_sprt(const Player &candidate, const Player &base, const SprtSettings &te
     return 0;
 }
 
+void set_weight(EvalWeights &weights, const std::string &word) {
+    const size_t equals = word.find('=');
+    char *end = nullptr;
+    const long value =
+        equals == std::string::npos ? 0 : std::strtol(word.c_str() + equals + 1, &end, 10);
+    if (equals == std::string::npos || end == word.c_str() + equals + 1 || *end != '\0' ||
+        !set_eval_weight(weights, word.substr(0, equals), static_cast<int>(value))) {
+        refuse("not a known weight set to a whole number: " + word);
+    }
+}
+
 double number_argument(int argc, char **argv, int &index) {
     if (index + 1 >= argc) {
         refuse(std::string("no value after ") + argv[index]);
@@ -319,6 +332,7 @@ int main(int argc, char **argv) {
     int first = 1;
     std::string level = "normal";
     std::vector<std::string> words;
+    std::vector<std::string> base_words;
     for (int index = 2; index < argc; ++index) {
         const std::string option = argv[index];
         if (option == "--show") {
@@ -343,6 +357,8 @@ int main(int argc, char **argv) {
             test.pairs = static_cast<int>(number_argument(argc, argv, index));
         } else if (option == "--level" && index + 1 < argc) {
             level = argv[++index];
+        } else if (option == "--base" && index + 1 < argc) {
+            base_words.push_back(argv[++index]);
         } else if (option.rfind("--", 0) == 0) {
             refuse("unknown option " + option);
         } else {
@@ -366,22 +382,17 @@ int main(int argc, char **argv) {
         }
         return run_ladder(words, games, first, settings, searchers.get());
     }
-    Player base;
-    if (!player_by_name(level, base)) {
+    Player base{"base", 0, EvalWeights{}, 0};
+    if (!level_by_name(level, base.level)) {
         refuse("no level " + level);
+    }
+    for (const std::string &word : base_words) {
+        set_weight(base.weights, word);
     }
     Player candidate = base;
     candidate.name = "candidate";
-    base.name = "base";
     for (const std::string &word : words) {
-        const size_t equals = word.find('=');
-        char *end = nullptr;
-        const long value =
-            equals == std::string::npos ? 0 : std::strtol(word.c_str() + equals + 1, &end, 10);
-        if (equals == std::string::npos || end == word.c_str() + equals + 1 || *end != '\0' ||
-            !set_eval_weight(candidate.weights, word.substr(0, equals), static_cast<int>(value))) {
-            refuse("not a known weight set to a whole number: " + word);
-        }
+        set_weight(candidate.weights, word);
     }
     return run_sprt(candidate, base, test, first, settings, searchers.get());
 }
