@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +103,7 @@ struct Tally {
 // Every legal move of the game's board, played by the game and by the simple player. Returns
 // the moves for the caller to pick the next from.
 Moves compare_position(Tally &tally) {
-    const std::vector<int> before(board_pieces().begin(), board_pieces().end());
+    const std::array<int, SQUARE_COUNT> before = board_pieces();
     const int mover = brown_to_move;
     const SparBoard spar = spar_copy_of_game();
     const Moves moves = game_moves();
