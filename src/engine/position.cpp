@@ -303,6 +303,10 @@ void make_move(Position &position, Move move, Undo &undo) {
             }
         }
     }
+    pass_turn(position);
+}
+
+void pass_turn(Position &position) {
     position.side ^= 1;
     position.key ^= brown_key;
 }

@@ -74,6 +74,9 @@ int generate_moves(const Position &position, Move *moves);
 void make_move(Position &position, Move move, Undo &undo);
 void unmake_move(Position &position, const Undo &undo);
 
+// The turn passes without a move; the same call gives it back.
+void pass_turn(Position &position);
+
 // Pieces the move would take if the game goes on, without making it.
 int count_captures(const Position &position, Move move);
 

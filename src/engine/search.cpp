@@ -1,7 +1,9 @@
 #include "search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 constexpr uint8_t BOUND_EXACT = 0;
 constexpr uint8_t BOUND_LOWER = 1;
@@ -10,23 +12,65 @@ constexpr uint8_t BOUND_UPPER = 2;
 // Clock and stop flag are read once per this many nodes.
 constexpr uint64_t CHECK_INTERVAL = 1024;
 
-// Order of moves: the table's move, then captures, king moves, killers and the history.
+// Order of moves: the table's move, then captures, king moves, killers, the counter-move and
+// the history, which stays within HISTORY_MAX either way.
 constexpr int ORDER_TABLE = 1 << 30;
 constexpr int ORDER_CAPTURE = 1 << 28;
 constexpr int ORDER_KING = 1 << 27;
 constexpr int ORDER_KILLER = 1 << 26;
+constexpr int ORDER_COUNTER = 1 << 25;
+constexpr int HISTORY_MAX = 1 << 20;
 
-// Hard plays on rather than go round in circles, unless every other way is worse by more.
-constexpr int CONTEMPT_HARD = 40;
+// Normal and hard play on rather than go round in circles, unless every other way is worse by
+// more: a position come again costs about a tempo.
+constexpr int CONTEMPT = 40;
+
+// The static score fades to half over this many plies without a capture, so that the side
+// ahead gains by getting on with it rather than by keeping what it has.
+constexpr int STALL_PLIES = 100;
+
+// Threats deepen a line by at most this many plies, so that a crowded board, where one side
+// can threaten move after move, searches as deep as any other.
+constexpr int EXTENSIONS_MAX = 2;
+
+// Passing the turn and still holding beta, searched this much shallower, cuts the node. Not
+// with so few pieces that having to move may itself lose: a lone king on the edge.
+constexpr int PASS_REDUCTION = 3;
+constexpr int PASS_DEPTH_MIN = 3;
+constexpr int PASS_PIECES_MIN = 4;
+
+// Late quiet moves are searched shallower first, the more so the later and deeper.
+constexpr int REDUCTION_DEPTHS = 32;
+constexpr int REDUCTION_MOVES = 64;
+constexpr int REDUCTION_FIRST_MOVE = 3;
+
+namespace {
+struct Reductions {
+    int8_t plies[REDUCTION_DEPTHS][REDUCTION_MOVES];
+};
+} // namespace
+
+static Reductions make_reductions() {
+    Reductions reductions{};
+    for (int depth = 1; depth < REDUCTION_DEPTHS; ++depth) {
+        for (int move = 1; move < REDUCTION_MOVES; ++move) {
+            reductions.plies[depth][move] =
+                static_cast<int8_t>(0.5 + std::log(depth) * std::log(move) / 2.0);
+        }
+    }
+    return reductions;
+}
+
+static const Reductions REDUCTIONS = make_reductions();
 
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
         return {1, 0, 0, 200, 0};
     case LEVEL_HARD:
-        return {0, 3000, 0, 0, CONTEMPT_HARD};
+        return {0, 3000, 0, 0, CONTEMPT};
     default:
-        return {0, 500, 0, 0, 0};
+        return {0, 500, 0, 0, CONTEMPT};
     }
 }
 
@@ -42,6 +86,7 @@ void clear_searcher(Searcher &searcher) {
     std::fill(searcher.table.begin(), searcher.table.end(), TableEntry{});
     std::memset(searcher.killers, 0, sizeof searcher.killers);
     std::memset(searcher.history, 0, sizeof searcher.history);
+    std::memset(searcher.counter_moves, 0, sizeof searcher.counter_moves);
 }
 
 static int elapsed_ms(const Searcher &searcher) {
@@ -50,14 +95,14 @@ static int elapsed_ms(const Searcher &searcher) {
                                 .count());
 }
 
+// A node budget is kept to the node; the clock and the stop flag are read now and then.
 static bool out_of_time(Searcher &searcher) {
-    if (searcher.stopped) {
-        return true;
-    }
     const SearchLimits &limits = searcher.limits;
-    if (searcher.stop->load(std::memory_order_relaxed) ||
-        (limits.nodes != 0 && searcher.nodes >= limits.nodes) ||
-        (limits.movetime_ms != 0 && elapsed_ms(searcher) >= limits.movetime_ms)) {
+    if (!searcher.stopped &&
+        ((limits.nodes != 0 && searcher.nodes >= limits.nodes) ||
+         (searcher.nodes % CHECK_INTERVAL == 0 &&
+          (searcher.stop->load(std::memory_order_relaxed) ||
+           (limits.movetime_ms != 0 && elapsed_ms(searcher) >= limits.movetime_ms))))) {
         searcher.stopped = true;
     }
     return searcher.stopped;
@@ -80,16 +125,38 @@ static int score_from_table(int score, int ply) {
                                          : score;
 }
 
-static bool repeats(const Searcher &searcher) {
+// A position seen on the search's own line since the root could be brought back again and
+// again; one from the game before the root counts once it has been seen twice.
+static bool repeated(const Searcher &searcher, int ply) {
     const std::vector<uint64_t> &path = searcher.path;
-    const uint64_t key = path.back();
-    for (size_t i = path.size() - 1; i >= 2;) {
-        i -= 2;
-        if (path[i] == key) {
+    const int here = searcher.root_index + ply;
+    const uint64_t key = path[static_cast<size_t>(here)];
+    int seen_before_root = 0;
+    // Each side's move must be undone by another of its own: a circle takes four plies at least.
+    for (int i = here - 4; i >= searcher.repeat_floor[ply]; i -= 2) {
+        if (path[static_cast<size_t>(i)] == key &&
+            (i >= searcher.root_index || ++seen_before_root == 2)) {
             return true;
         }
     }
     return false;
+}
+
+// Records the position a move or a pass has just led to, at ply `ply`.
+static void enter(Searcher &searcher, const Position &position, int ply, Move move, bool captured) {
+    const int here = searcher.root_index + ply;
+    searcher.path.push_back(position.key);
+    searcher.played[ply] = move;
+    searcher.capture_index[ply] = captured ? here : searcher.capture_index[ply - 1];
+    searcher.repeat_floor[ply] =
+        captured || move == MOVE_NONE ? here : searcher.repeat_floor[ply - 1];
+}
+
+static int static_score(const Searcher &searcher, const Position &position, int ply) {
+    const int score = evaluate(position, searcher.side, searcher.weights);
+    const int stalled =
+        std::min(searcher.root_index + ply - searcher.capture_index[ply], STALL_PLIES);
+    return score - score * stalled / (2 * STALL_PLIES);
 }
 
 // Brown to move takes the king at once when one enclosing square is missing and a brown piece
@@ -139,23 +206,52 @@ static int forced_result(const Position &position, int ply) {
     return king_open_corners(position) >= 2 ? -(SCORE_WIN - ply - 2) : 0;
 }
 
-// The move just made leaves the side to move one move from losing: a corner open to the king,
-// or the king one brown piece short of enclosed.
-static bool threatens(const Position &position) {
+// The other side would win at once if the side to move let it: a corner open to the king, or
+// the king one brown piece short of enclosed and a brown piece to close it.
+static bool must_answer(const Position &position) {
+    return position.side == SIDE_BROWN ? king_open_corners(position) > 0
+                                       : brown_encloses_next(position);
+}
+
+// The move just made leaves the side to move one move from losing, where it did not before: a
+// corner open to the king, or brown stepping beside the king, which is one piece short of
+// enclosed.
+static bool threatens(const Position &position, Move move) {
     if (position.side == SIDE_BROWN) {
         return king_open_corners(position) > 0;
     }
     const int king = position.king;
     int brown = 0;
+    bool beside = false;
     for (int i = 0; i < enclosure_count[king]; ++i) {
-        brown += position.stone[enclosure_square[king][i]] == STONE_BROWN;
+        const int square = enclosure_square[king][i];
+        brown += position.stone[square] == STONE_BROWN;
+        beside = beside || square == move_to(move);
     }
-    return enclosure_count[king] > 0 && brown + 1 == enclosure_count[king];
+    return beside && brown + 1 == enclosure_count[king];
 }
 
-static void order_moves(const Searcher &searcher, const Position &position, Move *moves, int count,
-                        Move table_move, int ply) {
-    int keys[MOVES_MAX];
+// Pulls the history toward the bonus's sign, the less the nearer it already is to its bound.
+static void add_history(int &history, int bonus) {
+    history += bonus - history * std::abs(bonus) / HISTORY_MAX;
+}
+
+// Moves with their order keys, a move in the low 16 bits: the best is picked move by move, as
+// most nodes are cut after the first few, and the rest sorted once when it comes to that.
+namespace {
+struct OrderedMoves {
+    int64_t entries[MOVES_MAX];
+    int count;
+};
+} // namespace
+
+constexpr int PICKED_ONE_BY_ONE = 4;
+
+static void order_moves(const Searcher &searcher, const Position &position, const Move *moves,
+                        int count, Move table_move, int ply, OrderedMoves &ordered) {
+    const Move last = searcher.played[ply];
+    const Move counter =
+        last == MOVE_NONE ? MOVE_NONE : searcher.counter_moves[move_from(last)][move_to(last)];
     for (int i = 0; i < count; ++i) {
         const Move move = moves[i];
         int key = searcher.history[move_from(move)][move_to(move)];
@@ -167,44 +263,68 @@ static void order_moves(const Searcher &searcher, const Position &position, Move
             key += ORDER_KING;
         } else if (move == searcher.killers[ply][0] || move == searcher.killers[ply][1]) {
             key += ORDER_KILLER;
+        } else if (move == counter) {
+            key += ORDER_COUNTER;
         }
-        keys[i] = key;
+        ordered.entries[i] = static_cast<int64_t>(key) * 65536 + move;
     }
-    // Insertion sort: the lists are short and mostly cut early.
-    for (int i = 1; i < count; ++i) {
-        const Move move = moves[i];
-        const int key = keys[i];
-        int j = i;
-        for (; j > 0 && keys[j - 1] < key; --j) {
-            moves[j] = moves[j - 1];
-            keys[j] = keys[j - 1];
-        }
-        moves[j] = move;
-        keys[j] = key;
+    ordered.count = count;
+}
+
+static Move pick_move(OrderedMoves &ordered, int i) {
+    int64_t *entries = ordered.entries;
+    if (i < PICKED_ONE_BY_ONE) {
+        std::swap(entries[i], *std::max_element(entries + i, entries + ordered.count));
+    } else if (i == PICKED_ONE_BY_ONE) {
+        std::sort(entries + i, entries + ordered.count, std::greater<int64_t>());
+    }
+    return static_cast<Move>(entries[i] & 0xffff);
+}
+
+// A quiet move that refuted the node: killers, counter-move and history learn it, and the
+// quiet moves tried before it, which did not, lose some history.
+static void note_cutoff(Searcher &searcher, Move move, int depth, int ply, const Move *tried,
+                        int tried_count) {
+    if (searcher.killers[ply][0] != move) {
+        searcher.killers[ply][1] = searcher.killers[ply][0];
+        searcher.killers[ply][0] = move;
+    }
+    const Move last = searcher.played[ply];
+    if (last != MOVE_NONE) {
+        searcher.counter_moves[move_from(last)][move_to(last)] = move;
+    }
+    const int bonus = std::min(depth * depth * 64, HISTORY_MAX / 4);
+    add_history(searcher.history[move_from(move)][move_to(move)], bonus);
+    for (int i = 0; i < tried_count; ++i) {
+        add_history(searcher.history[move_from(tried[i])][move_to(tried[i])], -bonus);
     }
 }
 
-static int search(Searcher &searcher, Position &position, int depth, int alpha, int beta, int ply) {
+static int search(Searcher &searcher, Position &position, int depth, int alpha, int beta, int ply,
+                  int extended) {
     searcher.pv_length[ply] = 0;
     if (position.result != RESULT_NONE) {
         const int winner = position.result == RESULT_WHITE_WINS ? SIDE_WHITE : SIDE_BROWN;
         return winner == position.side ? SCORE_WIN - ply : -(SCORE_WIN - ply);
     }
-    if (ply > 0 && repeats(searcher)) {
-        const int contempt = searcher.limits.contempt;
-        return position.side == searcher.side ? -contempt : contempt;
-    }
     ++searcher.nodes;
-    if (searcher.nodes % CHECK_INTERVAL == 0 && out_of_time(searcher)) {
+    if (out_of_time(searcher)) {
         return 0;
     }
     // At the root the move itself is wanted, not just the verdict.
     if (const int forced = ply > 0 ? forced_result(position, ply) : 0) {
         return forced;
     }
-    if (depth <= 0 || ply >= PLY_MAX - 1) {
-        return evaluate(position, searcher.side, searcher.weights);
+    // Going round costs a tempo to the side that could have kept out of it: the side that
+    // brought the position back, unless that move answered a threat, which the other side made.
+    if (ply > 0 && repeated(searcher, ply)) {
+        const int contempt = searcher.limits.contempt;
+        return searcher.answering[ply - 1] ? -contempt : contempt;
     }
+    if (depth <= 0 || ply >= PLY_MAX - 1) {
+        return static_score(searcher, position, ply);
+    }
+    searcher.answering[ply] = must_answer(position);
 
     const bool pv_node = beta - alpha > 1;
     TableEntry &slot = table_slot(searcher, position.key);
@@ -219,41 +339,71 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         }
     }
 
+    // A side that would still hold beta if it could pass needs no deeper look; an answer that
+    // wins at once for the other side shows in the pass's own search.
+    if (!pv_node && ply > 0 && depth >= PASS_DEPTH_MIN && searcher.played[ply] != MOVE_NONE &&
+        beta < SCORE_WIN - PLY_MAX &&
+        count_pieces(position.pieces[position.side]) >= PASS_PIECES_MIN &&
+        static_score(searcher, position, ply) >= beta) {
+        pass_turn(position);
+        enter(searcher, position, ply + 1, MOVE_NONE, false);
+        const int score = -search(searcher, position, depth - 1 - PASS_REDUCTION, -beta, -beta + 1,
+                                  ply + 1, extended);
+        searcher.path.pop_back();
+        pass_turn(position);
+        if (searcher.stopped) {
+            return 0;
+        }
+        if (score >= beta) {
+            return score > SCORE_WIN - PLY_MAX ? beta : score;
+        }
+    }
+
     Move moves[MOVES_MAX];
     const int count = generate_moves(position, moves);
     if (count == 0) {
         return 0; // stuck: the rules declare nothing
     }
-    order_moves(searcher, position, moves, count, table_move, ply);
+    OrderedMoves ordered;
+    order_moves(searcher, position, moves, count, table_move, ply, ordered);
 
     const int alpha_start = alpha;
     int best = -SCORE_INFINITE;
-    Move best_move = moves[0];
+    Move best_move = MOVE_NONE;
+    Move quiet_tried[MOVES_MAX];
+    int quiet_count = 0;
     for (int i = 0; i < count; ++i) {
-        const Move move = moves[i];
+        const Move move = pick_move(ordered, i);
         Undo undo;
         make_move(position, move, undo);
-        searcher.path.push_back(position.key);
-        const bool quiet =
-            undo.captured_count == 0 && move_from(move) != position.king && move != table_move;
+        enter(searcher, position, ply + 1, move, undo.captured_count > 0);
         // A threat the other side must answer at once costs no depth: the answers are few.
-        const int next_depth = depth - 1 + (ply < PLY_MAX / 2 && threatens(position));
+        const bool threat = threatens(position, move);
+        const bool extend = threat && extended < EXTENSIONS_MAX;
+        const int next_depth = depth - 1 + extend;
+        const bool quiet = undo.captured_count == 0 && move_from(move) != position.king &&
+                           move != table_move && !threat;
         int score;
         if (i == 0) {
-            score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
-        } else {
-            // Late quiet moves are searched shallower first; a surprise earns the full depth.
-            int reduction = 0;
-            if (quiet && depth >= 3 && i >= 4 && next_depth < depth) {
-                reduction = i >= 12 ? 2 : 1;
-            }
             score =
-                -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1);
+                -search(searcher, position, next_depth, -beta, -alpha, ply + 1, extended + extend);
+        } else {
+            int reduction = 0;
+            if (quiet && depth >= 3 && i >= REDUCTION_FIRST_MOVE) {
+                reduction = REDUCTIONS.plies[std::min(depth, REDUCTION_DEPTHS - 1)]
+                                            [std::min(i, REDUCTION_MOVES - 1)] -
+                            pv_node;
+                reduction = std::clamp(reduction, 0, next_depth - 1);
+            }
+            score = -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1,
+                            extended + extend);
             if (score > alpha && reduction > 0) {
-                score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1,
+                                extended + extend);
             }
             if (score > alpha && score < beta) {
-                score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1,
+                                extended + extend);
             }
         }
         searcher.path.pop_back();
@@ -272,16 +422,14 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
                 searcher.pv_length[ply] = searcher.pv_length[ply + 1] + 1;
                 if (score >= beta) {
                     if (quiet) {
-                        if (searcher.killers[ply][0] != move) {
-                            searcher.killers[ply][1] = searcher.killers[ply][0];
-                            searcher.killers[ply][0] = move;
-                        }
-                        int &history = searcher.history[move_from(move)][move_to(move)];
-                        history = std::min(history + depth * depth, ORDER_KILLER - 1);
+                        note_cutoff(searcher, move, depth, ply, quiet_tried, quiet_count);
                     }
                     break;
                 }
             }
+        }
+        if (quiet) {
+            quiet_tried[quiet_count++] = move;
         }
     }
     slot.key = position.key;
@@ -308,8 +456,8 @@ static Move noisy_choice(Searcher &searcher, Position &position, int depth) {
     for (int i = 0; i < count; ++i) {
         Undo undo;
         make_move(position, moves[i], undo);
-        searcher.path.push_back(position.key);
-        int score = -search(searcher, position, depth - 1, -SCORE_INFINITE, SCORE_INFINITE, 1);
+        enter(searcher, position, 1, moves[i], undo.captured_count > 0);
+        int score = -search(searcher, position, depth - 1, -SCORE_INFINITE, SCORE_INFINITE, 1, 0);
         searcher.path.pop_back();
         unmake_move(position, undo);
         // Wins and losses stay what they are: easy still takes a win and sees a loss coming.
@@ -340,12 +488,18 @@ Move search_best_move(Searcher &searcher, const Position &root,
     searcher.start = std::chrono::steady_clock::now();
     searcher.path = earlier;
     searcher.path.push_back(position.key);
+    searcher.path.reserve(earlier.size() + PLY_MAX);
+    searcher.root_index = static_cast<int>(earlier.size());
+    searcher.played[0] = MOVE_NONE;
+    searcher.capture_index[0] = 0;
+    searcher.repeat_floor[0] = 0;
     for (auto &history : searcher.history) {
         for (int &value : history) {
             value /= 8;
         }
     }
     searcher.seed ^= position.key;
+    searcher.answering[0] = must_answer(position);
     if (limits.noise > 0) {
         return noisy_choice(searcher, position, std::max(limits.depth, 1));
     }
@@ -353,7 +507,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
     Move best_move = MOVE_NONE;
     const int depth_max = limits.depth > 0 ? std::min(limits.depth, PLY_MAX - 1) : PLY_MAX - 1;
     for (int depth = 1; depth <= depth_max; ++depth) {
-        const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0);
+        const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0, 0);
         // A root move finished in a stopped depth beat the earlier best, which was searched
         // first. A stop within the first depth may leave no move at all: any legal one will do.
         if (searcher.stopped) {
