@@ -12,9 +12,8 @@ constexpr uint8_t BOUND_UPPER = 2;
 // Clock and stop flag are read once per this many nodes.
 constexpr uint64_t CHECK_INTERVAL = 1024;
 
-// Order of moves: the table's move, then captures, king moves, killers, the counter-move and
-// the history, which stays within HISTORY_MAX either way.
-constexpr int ORDER_TABLE = 1 << 30;
+// Order of moves after the table's: captures, king moves, killers, the counter-move and the
+// history, which stays within HISTORY_MAX either way.
 constexpr int ORDER_CAPTURE = 1 << 28;
 constexpr int ORDER_KING = 1 << 27;
 constexpr int ORDER_KILLER = 1 << 26;
@@ -31,7 +30,7 @@ constexpr int STALL_PLIES = 100;
 
 // Threats deepen a line by at most this many plies, so that a crowded board, where one side
 // can threaten move after move, searches as deep as any other.
-constexpr int EXTENSIONS_MAX = 2;
+constexpr int EXTENSIONS_MAX = 4;
 
 // Passing the turn and still holding beta, searched this much shallower, cuts the node. Not
 // with so few pieces that having to move may itself lose: a lone king on the edge.
@@ -42,7 +41,7 @@ constexpr int PASS_PIECES_MIN = 4;
 // Late quiet moves are searched shallower first, the more so the later and deeper.
 constexpr int REDUCTION_DEPTHS = 32;
 constexpr int REDUCTION_MOVES = 64;
-constexpr int REDUCTION_FIRST_MOVE = 3;
+constexpr int REDUCTION_FIRST_MOVE = 2;
 
 namespace {
 struct Reductions {
@@ -55,7 +54,7 @@ static Reductions make_reductions() {
     for (int depth = 1; depth < REDUCTION_DEPTHS; ++depth) {
         for (int move = 1; move < REDUCTION_MOVES; ++move) {
             reductions.plies[depth][move] =
-                static_cast<int8_t>(0.5 + std::log(depth) * std::log(move) / 2.0);
+                static_cast<int8_t>(0.5 + std::log(depth) * std::log(move) / 1.6);
         }
     }
     return reductions;
@@ -236,28 +235,47 @@ static void add_history(int &history, int bonus) {
     history += bonus - history * std::abs(bonus) / HISTORY_MAX;
 }
 
-// Moves with their order keys, a move in the low 16 bits: the best is picked move by move, as
-// most nodes are cut after the first few, and the rest sorted once when it comes to that.
+// Moves in the order they are searched. The table's move comes first, before any other is
+// generated, as it often cuts the node at once. The rest carry their order keys, a move in the
+// low 16 bits: the best is picked move by move, as most nodes are cut after the first few, and
+// the rest sorted once when it comes to that.
 namespace {
-struct OrderedMoves {
+struct MovePicker {
+    Move table_move; // MOVE_NONE when there is none, or it is not a move here
+    bool generated;
     int64_t entries[MOVES_MAX];
     int count;
+    int next;
 };
 } // namespace
 
 constexpr int PICKED_ONE_BY_ONE = 4;
 
-static void order_moves(const Searcher &searcher, const Position &position, const Move *moves,
-                        int count, Move table_move, int ply, OrderedMoves &ordered) {
+static void start_picking(MovePicker &picker, const Position &position, Move table_move) {
+    picker.table_move =
+        table_move != MOVE_NONE && is_legal_move(position, table_move) ? table_move : MOVE_NONE;
+    picker.generated = false;
+    picker.count = 0;
+    picker.next = picker.table_move == MOVE_NONE ? 0 : -1;
+}
+
+static void order_moves(const Searcher &searcher, const Position &position, int ply,
+                        MovePicker &picker) {
+    Move moves[MOVES_MAX];
+    const int count = generate_moves(position, moves);
     const Move last = searcher.played[ply];
     const Move counter =
         last == MOVE_NONE ? MOVE_NONE : searcher.counter_moves[move_from(last)][move_to(last)];
+    const SquareSet may_capture = capture_squares(position);
+    picker.count = 0;
     for (int i = 0; i < count; ++i) {
         const Move move = moves[i];
+        if (move == picker.table_move) {
+            continue;
+        }
         int key = searcher.history[move_from(move)][move_to(move)];
-        if (move == table_move) {
-            key = ORDER_TABLE;
-        } else if (const int taken = count_captures(position, move)) {
+        const int taken = contains(may_capture, move_to(move)) ? count_captures(position, move) : 0;
+        if (taken > 0) {
             key += ORDER_CAPTURE + taken * (ORDER_CAPTURE / 8);
         } else if (move_from(move) == position.king) {
             key += ORDER_KING;
@@ -266,17 +284,30 @@ static void order_moves(const Searcher &searcher, const Position &position, cons
         } else if (move == counter) {
             key += ORDER_COUNTER;
         }
-        ordered.entries[i] = static_cast<int64_t>(key) * 65536 + move;
+        picker.entries[picker.count++] = static_cast<int64_t>(key) * 65536 + move;
     }
-    ordered.count = count;
+    picker.generated = true;
 }
 
-static Move pick_move(OrderedMoves &ordered, int i) {
-    int64_t *entries = ordered.entries;
+// The next move to search, or MOVE_NONE once all have been.
+static Move next_move(const Searcher &searcher, const Position &position, int ply,
+                      MovePicker &picker) {
+    if (picker.next < 0) {
+        ++picker.next;
+        return picker.table_move;
+    }
+    if (!picker.generated) {
+        order_moves(searcher, position, ply, picker);
+    }
+    const int i = picker.next++;
+    if (i >= picker.count) {
+        return MOVE_NONE;
+    }
+    int64_t *entries = picker.entries;
     if (i < PICKED_ONE_BY_ONE) {
-        std::swap(entries[i], *std::max_element(entries + i, entries + ordered.count));
+        std::swap(entries[i], *std::max_element(entries + i, entries + picker.count));
     } else if (i == PICKED_ONE_BY_ONE) {
-        std::sort(entries + i, entries + ordered.count, std::greater<int64_t>());
+        std::sort(entries + i, entries + picker.count, std::greater<int64_t>());
     }
     return static_cast<Move>(entries[i] & 0xffff);
 }
@@ -359,21 +390,15 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         }
     }
 
-    Move moves[MOVES_MAX];
-    const int count = generate_moves(position, moves);
-    if (count == 0) {
-        return 0; // stuck: the rules declare nothing
-    }
-    OrderedMoves ordered;
-    order_moves(searcher, position, moves, count, table_move, ply, ordered);
-
+    MovePicker picker;
+    start_picking(picker, position, table_move);
     const int alpha_start = alpha;
     int best = -SCORE_INFINITE;
     Move best_move = MOVE_NONE;
     Move quiet_tried[MOVES_MAX];
     int quiet_count = 0;
-    for (int i = 0; i < count; ++i) {
-        const Move move = pick_move(ordered, i);
+    int i = 0;
+    for (Move move; (move = next_move(searcher, position, ply, picker)) != MOVE_NONE; ++i) {
         Undo undo;
         make_move(position, move, undo);
         enter(searcher, position, ply + 1, move, undo.captured_count > 0);
@@ -431,6 +456,9 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         if (quiet) {
             quiet_tried[quiet_count++] = move;
         }
+    }
+    if (best_move == MOVE_NONE) {
+        return 0; // stuck: the rules declare nothing
     }
     slot.key = position.key;
     slot.move = best_move;
