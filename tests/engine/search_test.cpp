@@ -247,8 +247,8 @@ void keep_score(const SearchReport &report, void *score) {
     *static_cast<int *>(score) = report.score;
 }
 
-// Bringing a position back a third time costs the side that does it a tempo at normal and hard,
-// whichever side it plays; the second time is not yet going round.
+// Bringing a position back a third time counts at normal and hard as a draw less a tempo for
+// the side that does it, whichever side it plays; the second time is not yet going round.
 TEST_F(KnownAnswer, NormalAndHardCountAThirdTimeRoundAsALostTempo) {
     struct Case {
         const Picture &picture;
@@ -399,7 +399,7 @@ TEST_F(KnownAnswer, MovetimeIsKept) {
 
 // Crowded boards from games where brown outnumbered white, taken where one more depth cost the
 // search tens of times the nodes of the one before: brown round the king, able to threaten
-// move after move. Each row is a board, the side to move after it.
+// move after move.
 const Picture CROWDED_THRONE = {
     ". . c . . c c . c . .", //
     ". c . . . . . . . . .", //
