@@ -158,6 +158,24 @@ static int static_score(const Searcher &searcher, const Position &position, int 
     return score - score * stalled / (2 * STALL_PLIES);
 }
 
+// Some brown piece can move onto the empty square.
+static bool brown_reaches(const Position &position, int square) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        for (int i = 0; i < length; ++i) {
+            const uint8_t stone = position.stone[ray[i]];
+            if (stone != STONE_NONE) {
+                if (stone == STONE_BROWN) {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 // Brown to move takes the king at once when one enclosing square is missing and a brown piece
 // reaches it.
 static bool brown_encloses_next(const Position &position) {
@@ -174,23 +192,34 @@ static bool brown_encloses_next(const Position &position) {
         missing = square;
     }
     // On the edge nothing encloses the king; with no square missing the game is already decided.
-    if (missing < 0) {
-        return false;
-    }
+    return missing >= 0 && brown_reaches(position, missing);
+}
+
+// Brown to move cannot keep the king from a corner: one brown move closes one line, by a piece
+// stepping between, and next to the corner there is no square between. The king on the edge
+// cannot be taken meanwhile.
+static bool brown_cannot_block(const Position &position) {
+    int open = 0;
+    bool closable = false;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[missing][direction];
-        const int length = ray_length[missing][direction];
-        for (int i = 0; i < length; ++i) {
-            const uint8_t stone = position.stone[ray[i]];
-            if (stone != STONE_NONE) {
-                if (stone == STONE_BROWN) {
-                    return true;
-                }
-                break;
-            }
+        const uint8_t *ray = ray_square[position.king][direction];
+        const int length = ray_length[position.king][direction];
+        if (length == 0 || !is_corner_square(ray[length - 1])) {
+            continue;
+        }
+        int empty = 0;
+        while (empty < length && position.stone[ray[empty]] == STONE_NONE) {
+            ++empty;
+        }
+        if (empty < length) {
+            continue;
+        }
+        ++open;
+        for (int i = 0; i + 1 < length && !closable; ++i) {
+            closable = brown_reaches(position, ray[i]);
         }
     }
-    return false;
+    return open >= 2 || (open == 1 && !closable);
 }
 
 // Wins that no move can stop: a known score, or 0 when there is none.
@@ -201,8 +230,7 @@ static int forced_result(const Position &position, int ply) {
     if (brown_encloses_next(position)) {
         return SCORE_WIN - ply - 1;
     }
-    // One brown move closes one line; the king on the edge cannot be taken meanwhile.
-    return king_open_corners(position) >= 2 ? -(SCORE_WIN - ply - 2) : 0;
+    return brown_cannot_block(position) ? -(SCORE_WIN - ply - 2) : 0;
 }
 
 // The other side would win at once if the side to move let it: a corner open to the king, or

@@ -89,8 +89,10 @@ void init_searcher(Searcher &searcher, int table_bits);
 void clear_searcher(Searcher &searcher);
 
 // The best move for the side to move, or MOVE_NONE when it has none or the game is decided.
-// `earlier` holds the keys of the game's earlier positions, oldest first, so that repeating one
-// counts as getting nowhere. `report` may be null; it is called after each finished depth.
+// `earlier` holds the keys of the game's positions since the last capture, oldest first and
+// the one after the capture first, so that going round counts as getting nowhere and the plies
+// without a capture count against the side ahead. `report` may be null; it is called after
+// each finished depth.
 Move search_best_move(Searcher &searcher, const Position &position,
                       const std::vector<uint64_t> &earlier, const SearchLimits &limits,
                       const std::atomic<bool> &stop, ReportFunction report, void *context);
