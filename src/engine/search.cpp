@@ -21,7 +21,7 @@ constexpr int ORDER_COUNTER = 1 << 25;
 constexpr int HISTORY_MAX = 1 << 20;
 
 // Normal and hard play on rather than go round in circles, unless every other way is worse by
-// more: a position come again costs about a tempo.
+// more: going round costs the side that could have kept out of it about a tempo.
 constexpr int CONTEMPT = 40;
 
 // The static score fades to half over this many plies without a capture, so that the side
@@ -374,8 +374,9 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
     if (const int forced = ply > 0 ? forced_result(position, ply) : 0) {
         return forced;
     }
-    // Going round costs a tempo to the side that could have kept out of it: the side that
-    // brought the position back, unless that move answered a threat, which the other side made.
+    // Going round gets nowhere: the line ends as a draw, less a tempo for the side that could
+    // have kept out of it. That is the side that brought the position back, unless its move
+    // answered a threat, which the other side made.
     if (ply > 0 && repeated(searcher, ply)) {
         const int contempt = searcher.limits.contempt;
         return searcher.answering[ply - 1] ? -contempt : contempt;
@@ -434,7 +435,8 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         const bool threat = threatens(position, move);
         const bool extend = threat && extended < EXTENSIONS_MAX;
         const int next_depth = depth - 1 + extend;
-        const bool quiet = undo.captured_count == 0 && move_from(move) != position.king &&
+        // The king has just moved when it stands where the move ended.
+        const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
                            move != table_move && !threat;
         int score;
         if (i == 0) {
