@@ -23,6 +23,12 @@ constexpr int CHECKS_MAX = 6;
 static int check_count[SQUARE_COUNT];
 static CaptureCheck checks[SQUARE_COUNT][CHECKS_MAX];
 
+// Squares as bits of one word, for moving a whole set one step at a time.
+using Squares = unsigned __int128;
+static Squares not_left_column;
+static Squares not_right_column;
+static Squares corner_rule_squares;
+
 static uint64_t stone_keys[4][SQUARE_COUNT];
 static uint64_t brown_key;
 
@@ -103,6 +109,17 @@ static void build_tables() {
         }
         init_checks(square);
         init_enclosure(square);
+    }
+    for (int square = 0; square < SQUARE_COUNT; ++square) {
+        if (square_column(square) != 0) {
+            not_left_column |= Squares{1} << square;
+        }
+        if (square_column(square) != BOARD_SIDE - 1) {
+            not_right_column |= Squares{1} << square;
+        }
+    }
+    for (const CornerRule &rule : CORNER_RULES) {
+        corner_rule_squares |= Squares{1} << rule.to_square;
     }
     // A fixed seed: keys, and so searches, repeat from run to run.
     std::mt19937_64 random(0x5713a4dull);
@@ -257,12 +274,26 @@ int generate_moves(const Position &position, Move *moves) {
     return count;
 }
 
+// Walks the one line from the piece towards the square, as the generator would: quick enough
+// to try a remembered move before generating the rest.
 bool is_legal_move(const Position &position, Move move) {
-    Move moves[MOVES_MAX];
-    const int count = generate_moves(position, moves);
-    for (int i = 0; i < count; ++i) {
-        if (moves[i] == move) {
-            return true;
+    const int from = move_from(move);
+    const int to = move_to(move);
+    if (position.result != RESULT_NONE || from >= SQUARE_COUNT || to >= SQUARE_COUNT) {
+        return false;
+    }
+    const uint8_t stone = position.stone[from];
+    if (stone == STONE_NONE || side_of(stone) != position.side ||
+        (stone != STONE_KING && is_reserved(to))) {
+        return false;
+    }
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[from][direction];
+        const int length = ray_length[from][direction];
+        for (int i = 0; i < length && position.stone[ray[i]] == STONE_NONE; ++i) {
+            if (ray[i] == to) {
+                return true;
+            }
         }
     }
     return false;
@@ -303,6 +334,10 @@ void make_move(Position &position, Move move, Undo &undo) {
             }
         }
     }
+    pass_turn(position);
+}
+
+void pass_turn(Position &position) {
     position.side ^= 1;
     position.key ^= brown_key;
 }
@@ -336,6 +371,17 @@ int count_captures(const Position &position, Move move) {
                  is_partner(position.stone[check.partner], position.side);
     }
     return count;
+}
+
+SquareSet capture_squares(const Position &position) {
+    SquareSet victims = position.pieces[position.side ^ 1];
+    if (position.side == SIDE_BROWN) {
+        toggle(victims, position.king);
+    }
+    const Squares set = Squares{victims.low} | Squares{victims.high} << 64;
+    const Squares beside = (set << 1 & not_left_column) | (set >> 1 & not_right_column) |
+                           set << BOARD_SIDE | set >> BOARD_SIDE | corner_rule_squares;
+    return {static_cast<uint64_t>(beside), static_cast<uint64_t>(beside >> 64)};
 }
 
 int king_open_corners(const Position &position) {

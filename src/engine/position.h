@@ -74,8 +74,19 @@ int generate_moves(const Position &position, Move *moves);
 void make_move(Position &position, Move move, Undo &undo);
 void unmake_move(Position &position, const Undo &undo);
 
+// The turn passes without a move; the same call gives it back.
+void pass_turn(Position &position);
+
 // Pieces the move would take if the game goes on, without making it.
 int count_captures(const Position &position, Move move);
+
+// Squares where a piece of the side to move may take something on arriving: beside a piece it
+// could take, or where a corner rule takes. Elsewhere count_captures is 0.
+SquareSet capture_squares(const Position &position);
+
+constexpr bool contains(const SquareSet &set, int square) {
+    return square < 64 ? (set.low >> square & 1) != 0 : (set.high >> (square - 64) & 1) != 0;
+}
 
 bool is_legal_move(const Position &position, Move move);
 

@@ -1,6 +1,9 @@
 #include "search.h"
 
+#include "move_order.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 constexpr uint8_t BOUND_EXACT = 0;
@@ -10,23 +13,56 @@ constexpr uint8_t BOUND_UPPER = 2;
 // Clock and stop flag are read once per this many nodes.
 constexpr uint64_t CHECK_INTERVAL = 1024;
 
-// Order of moves: the table's move, then captures, king moves, killers and the history.
-constexpr int ORDER_TABLE = 1 << 30;
-constexpr int ORDER_CAPTURE = 1 << 28;
-constexpr int ORDER_KING = 1 << 27;
-constexpr int ORDER_KILLER = 1 << 26;
+// Normal and hard play on rather than go round in circles, unless every other way is worse by
+// more: going round costs the side that could have kept out of it about a tempo.
+constexpr int CONTEMPT = 40;
 
-// Hard plays on rather than go round in circles, unless every other way is worse by more.
-constexpr int CONTEMPT_HARD = 40;
+// The static score fades to half over this many plies without a capture, so that the side
+// ahead gains by getting on with it rather than by keeping what it has.
+constexpr int STALL_PLIES = 100;
+
+// Threats deepen a line by at most this many plies, so that a crowded board, where one side
+// can threaten move after move, searches as deep as any other.
+constexpr int EXTENSIONS_MAX = 4;
+
+// Passing the turn and still holding beta, searched this much shallower, cuts the node. Not
+// with so few pieces that having to move may itself lose: a lone king on the edge.
+constexpr int PASS_REDUCTION = 3;
+constexpr int PASS_DEPTH_MIN = 3;
+constexpr int PASS_PIECES_MIN = 4;
+
+// Late quiet moves are searched shallower first, the more so the later and deeper.
+constexpr int REDUCTION_DEPTHS = 32;
+constexpr int REDUCTION_MOVES = 64;
+constexpr int REDUCTION_FIRST_MOVE = 2;
+
+namespace {
+struct Reductions {
+    int8_t plies[REDUCTION_DEPTHS][REDUCTION_MOVES];
+};
+} // namespace
+
+static Reductions make_reductions() {
+    Reductions reductions{};
+    for (int depth = 1; depth < REDUCTION_DEPTHS; ++depth) {
+        for (int move = 1; move < REDUCTION_MOVES; ++move) {
+            reductions.plies[depth][move] =
+                static_cast<int8_t>(0.5 + std::log(depth) * std::log(move) / 1.6);
+        }
+    }
+    return reductions;
+}
+
+static const Reductions REDUCTIONS = make_reductions();
 
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
         return {1, 0, 0, 200, 0};
     case LEVEL_HARD:
-        return {0, 3000, 0, 0, CONTEMPT_HARD};
+        return {0, 3000, 0, 0, CONTEMPT};
     default:
-        return {0, 500, 0, 0, 0};
+        return {0, 500, 0, 0, CONTEMPT};
     }
 }
 
@@ -42,6 +78,7 @@ void clear_searcher(Searcher &searcher) {
     std::fill(searcher.table.begin(), searcher.table.end(), TableEntry{});
     std::memset(searcher.killers, 0, sizeof searcher.killers);
     std::memset(searcher.history, 0, sizeof searcher.history);
+    std::memset(searcher.counter_moves, 0, sizeof searcher.counter_moves);
 }
 
 static int elapsed_ms(const Searcher &searcher) {
@@ -50,14 +87,14 @@ static int elapsed_ms(const Searcher &searcher) {
                                 .count());
 }
 
+// A node budget is kept to the node; the clock and the stop flag are read now and then.
 static bool out_of_time(Searcher &searcher) {
-    if (searcher.stopped) {
-        return true;
-    }
     const SearchLimits &limits = searcher.limits;
-    if (searcher.stop->load(std::memory_order_relaxed) ||
-        (limits.nodes != 0 && searcher.nodes >= limits.nodes) ||
-        (limits.movetime_ms != 0 && elapsed_ms(searcher) >= limits.movetime_ms)) {
+    if (!searcher.stopped &&
+        ((limits.nodes != 0 && searcher.nodes >= limits.nodes) ||
+         (searcher.nodes % CHECK_INTERVAL == 0 &&
+          (searcher.stop->load(std::memory_order_relaxed) ||
+           (limits.movetime_ms != 0 && elapsed_ms(searcher) >= limits.movetime_ms))))) {
         searcher.stopped = true;
     }
     return searcher.stopped;
@@ -80,13 +117,53 @@ static int score_from_table(int score, int ply) {
                                          : score;
 }
 
-static bool repeats(const Searcher &searcher) {
+// A position seen on the search's own line since the root could be brought back again and
+// again; one from the game before the root counts once it has been seen twice.
+static bool repeated(const Searcher &searcher, int ply) {
     const std::vector<uint64_t> &path = searcher.path;
-    const uint64_t key = path.back();
-    for (size_t i = path.size() - 1; i >= 2;) {
-        i -= 2;
-        if (path[i] == key) {
+    const int here = searcher.root_index + ply;
+    const uint64_t key = path[static_cast<size_t>(here)];
+    int seen_before_root = 0;
+    // Each side's move must be undone by another of its own: a circle takes four plies at least.
+    for (int i = here - 4; i >= searcher.repeat_floor[ply]; i -= 2) {
+        if (path[static_cast<size_t>(i)] == key &&
+            (i >= searcher.root_index || ++seen_before_root == 2)) {
             return true;
+        }
+    }
+    return false;
+}
+
+// Records the position a move or a pass has just led to, at ply `ply`.
+static void enter(Searcher &searcher, const Position &position, int ply, Move move, bool captured) {
+    const int here = searcher.root_index + ply;
+    searcher.path.push_back(position.key);
+    searcher.played[ply] = move;
+    searcher.capture_index[ply] = captured ? here : searcher.capture_index[ply - 1];
+    searcher.repeat_floor[ply] =
+        captured || move == MOVE_NONE ? here : searcher.repeat_floor[ply - 1];
+}
+
+static int static_score(const Searcher &searcher, const Position &position, int ply) {
+    const int score = evaluate(position, searcher.side, searcher.weights);
+    const int stalled =
+        std::min(searcher.root_index + ply - searcher.capture_index[ply], STALL_PLIES);
+    return score - score * stalled / (2 * STALL_PLIES);
+}
+
+// Some brown piece can move onto the empty square.
+static bool brown_reaches(const Position &position, int square) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        for (int i = 0; i < length; ++i) {
+            const uint8_t stone = position.stone[ray[i]];
+            if (stone != STONE_NONE) {
+                if (stone == STONE_BROWN) {
+                    return true;
+                }
+                break;
+            }
         }
     }
     return false;
@@ -108,23 +185,34 @@ static bool brown_encloses_next(const Position &position) {
         missing = square;
     }
     // On the edge nothing encloses the king; with no square missing the game is already decided.
-    if (missing < 0) {
-        return false;
-    }
+    return missing >= 0 && brown_reaches(position, missing);
+}
+
+// Brown to move cannot keep the king from a corner: one brown move closes one line, by a piece
+// stepping between, and next to the corner there is no square between. The king on the edge
+// cannot be taken meanwhile.
+static bool brown_cannot_block(const Position &position) {
+    int open = 0;
+    bool closable = false;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[missing][direction];
-        const int length = ray_length[missing][direction];
-        for (int i = 0; i < length; ++i) {
-            const uint8_t stone = position.stone[ray[i]];
-            if (stone != STONE_NONE) {
-                if (stone == STONE_BROWN) {
-                    return true;
-                }
-                break;
-            }
+        const uint8_t *ray = ray_square[position.king][direction];
+        const int length = ray_length[position.king][direction];
+        if (length == 0 || !is_corner_square(ray[length - 1])) {
+            continue;
+        }
+        int empty = 0;
+        while (empty < length && position.stone[ray[empty]] == STONE_NONE) {
+            ++empty;
+        }
+        if (empty < length) {
+            continue;
+        }
+        ++open;
+        for (int i = 0; i + 1 < length && !closable; ++i) {
+            closable = brown_reaches(position, ray[i]);
         }
     }
-    return false;
+    return open >= 2 || (open == 1 && !closable);
 }
 
 // Wins that no move can stop: a known score, or 0 when there is none.
@@ -135,76 +223,60 @@ static int forced_result(const Position &position, int ply) {
     if (brown_encloses_next(position)) {
         return SCORE_WIN - ply - 1;
     }
-    // One brown move closes one line; the king on the edge cannot be taken meanwhile.
-    return king_open_corners(position) >= 2 ? -(SCORE_WIN - ply - 2) : 0;
+    return brown_cannot_block(position) ? -(SCORE_WIN - ply - 2) : 0;
 }
 
-// The move just made leaves the side to move one move from losing: a corner open to the king,
-// or the king one brown piece short of enclosed.
-static bool threatens(const Position &position) {
+// The other side would win at once if the side to move let it: a corner open to the king, or
+// the king one brown piece short of enclosed and a brown piece to close it.
+static bool must_answer(const Position &position) {
+    return position.side == SIDE_BROWN ? king_open_corners(position) > 0
+                                       : brown_encloses_next(position);
+}
+
+// The move just made leaves the side to move one move from losing, where it did not before: a
+// corner open to the king, or brown stepping beside the king, which is one piece short of
+// enclosed.
+static bool threatens(const Position &position, Move move) {
     if (position.side == SIDE_BROWN) {
         return king_open_corners(position) > 0;
     }
     const int king = position.king;
     int brown = 0;
+    bool beside = false;
     for (int i = 0; i < enclosure_count[king]; ++i) {
-        brown += position.stone[enclosure_square[king][i]] == STONE_BROWN;
+        const int square = enclosure_square[king][i];
+        brown += position.stone[square] == STONE_BROWN;
+        beside = beside || square == move_to(move);
     }
-    return enclosure_count[king] > 0 && brown + 1 == enclosure_count[king];
+    return beside && brown + 1 == enclosure_count[king];
 }
 
-static void order_moves(const Searcher &searcher, const Position &position, Move *moves, int count,
-                        Move table_move, int ply) {
-    int keys[MOVES_MAX];
-    for (int i = 0; i < count; ++i) {
-        const Move move = moves[i];
-        int key = searcher.history[move_from(move)][move_to(move)];
-        if (move == table_move) {
-            key = ORDER_TABLE;
-        } else if (const int taken = count_captures(position, move)) {
-            key += ORDER_CAPTURE + taken * (ORDER_CAPTURE / 8);
-        } else if (move_from(move) == position.king) {
-            key += ORDER_KING;
-        } else if (move == searcher.killers[ply][0] || move == searcher.killers[ply][1]) {
-            key += ORDER_KILLER;
-        }
-        keys[i] = key;
-    }
-    // Insertion sort: the lists are short and mostly cut early.
-    for (int i = 1; i < count; ++i) {
-        const Move move = moves[i];
-        const int key = keys[i];
-        int j = i;
-        for (; j > 0 && keys[j - 1] < key; --j) {
-            moves[j] = moves[j - 1];
-            keys[j] = keys[j - 1];
-        }
-        moves[j] = move;
-        keys[j] = key;
-    }
-}
-
-static int search(Searcher &searcher, Position &position, int depth, int alpha, int beta, int ply) {
+static int search(Searcher &searcher, Position &position, int depth, int alpha, int beta, int ply,
+                  int extended) {
     searcher.pv_length[ply] = 0;
     if (position.result != RESULT_NONE) {
         const int winner = position.result == RESULT_WHITE_WINS ? SIDE_WHITE : SIDE_BROWN;
         return winner == position.side ? SCORE_WIN - ply : -(SCORE_WIN - ply);
     }
-    if (ply > 0 && repeats(searcher)) {
-        const int contempt = searcher.limits.contempt;
-        return position.side == searcher.side ? -contempt : contempt;
-    }
     ++searcher.nodes;
-    if (searcher.nodes % CHECK_INTERVAL == 0 && out_of_time(searcher)) {
+    if (out_of_time(searcher)) {
         return 0;
     }
     // At the root the move itself is wanted, not just the verdict.
     if (const int forced = ply > 0 ? forced_result(position, ply) : 0) {
         return forced;
     }
-    if (depth <= 0 || ply >= PLY_MAX - 1) {
-        return evaluate(position, searcher.side, searcher.weights);
+    // Going round gets nowhere: the line ends as a draw, less a tempo for the side that could
+    // have kept out of it. That is the side that brought the position back, unless its move
+    // answered a threat, which the other side made.
+    if (ply > 0 && repeated(searcher, ply)) {
+        const int contempt = searcher.limits.contempt;
+        return searcher.answering[ply - 1] ? -contempt : contempt;
     }
+    if (depth <= 0 || ply >= PLY_MAX - 1) {
+        return static_score(searcher, position, ply);
+    }
+    searcher.answering[ply] = must_answer(position);
 
     const bool pv_node = beta - alpha > 1;
     TableEntry &slot = table_slot(searcher, position.key);
@@ -219,41 +291,66 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         }
     }
 
-    Move moves[MOVES_MAX];
-    const int count = generate_moves(position, moves);
-    if (count == 0) {
-        return 0; // stuck: the rules declare nothing
+    // A side that would still hold beta if it could pass needs no deeper look; an answer that
+    // wins at once for the other side shows in the pass's own search.
+    if (!pv_node && ply > 0 && depth >= PASS_DEPTH_MIN && searcher.played[ply] != MOVE_NONE &&
+        beta < SCORE_WIN - PLY_MAX &&
+        count_pieces(position.pieces[position.side]) >= PASS_PIECES_MIN &&
+        static_score(searcher, position, ply) >= beta) {
+        pass_turn(position);
+        enter(searcher, position, ply + 1, MOVE_NONE, false);
+        const int score = -search(searcher, position, depth - 1 - PASS_REDUCTION, -beta, -beta + 1,
+                                  ply + 1, extended);
+        searcher.path.pop_back();
+        pass_turn(position);
+        if (searcher.stopped) {
+            return 0;
+        }
+        if (score >= beta) {
+            return score > SCORE_WIN - PLY_MAX ? beta : score;
+        }
     }
-    order_moves(searcher, position, moves, count, table_move, ply);
 
+    MovePicker picker;
+    start_picking(picker, position, table_move);
     const int alpha_start = alpha;
     int best = -SCORE_INFINITE;
-    Move best_move = moves[0];
-    for (int i = 0; i < count; ++i) {
-        const Move move = moves[i];
+    Move best_move = MOVE_NONE;
+    Move quiet_tried[MOVES_MAX];
+    int quiet_count = 0;
+    int i = 0;
+    for (Move move; (move = next_move(searcher, position, ply, picker)) != MOVE_NONE; ++i) {
         Undo undo;
         make_move(position, move, undo);
-        searcher.path.push_back(position.key);
-        const bool quiet =
-            undo.captured_count == 0 && move_from(move) != position.king && move != table_move;
+        enter(searcher, position, ply + 1, move, undo.captured_count > 0);
         // A threat the other side must answer at once costs no depth: the answers are few.
-        const int next_depth = depth - 1 + (ply < PLY_MAX / 2 && threatens(position));
+        const bool threat = threatens(position, move);
+        const bool extend = threat && extended < EXTENSIONS_MAX;
+        const int next_depth = depth - 1 + extend;
+        // The king has just moved when it stands where the move ended.
+        const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
+                           move != table_move && !threat;
         int score;
         if (i == 0) {
-            score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
-        } else {
-            // Late quiet moves are searched shallower first; a surprise earns the full depth.
-            int reduction = 0;
-            if (quiet && depth >= 3 && i >= 4 && next_depth < depth) {
-                reduction = i >= 12 ? 2 : 1;
-            }
             score =
-                -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1);
+                -search(searcher, position, next_depth, -beta, -alpha, ply + 1, extended + extend);
+        } else {
+            int reduction = 0;
+            if (quiet && depth >= 3 && i >= REDUCTION_FIRST_MOVE) {
+                reduction = REDUCTIONS.plies[std::min(depth, REDUCTION_DEPTHS - 1)]
+                                            [std::min(i, REDUCTION_MOVES - 1)] -
+                            pv_node;
+                reduction = std::clamp(reduction, 0, next_depth - 1);
+            }
+            score = -search(searcher, position, next_depth - reduction, -alpha - 1, -alpha, ply + 1,
+                            extended + extend);
             if (score > alpha && reduction > 0) {
-                score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1,
+                                extended + extend);
             }
             if (score > alpha && score < beta) {
-                score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1);
+                score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1,
+                                extended + extend);
             }
         }
         searcher.path.pop_back();
@@ -272,17 +369,18 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
                 searcher.pv_length[ply] = searcher.pv_length[ply + 1] + 1;
                 if (score >= beta) {
                     if (quiet) {
-                        if (searcher.killers[ply][0] != move) {
-                            searcher.killers[ply][1] = searcher.killers[ply][0];
-                            searcher.killers[ply][0] = move;
-                        }
-                        int &history = searcher.history[move_from(move)][move_to(move)];
-                        history = std::min(history + depth * depth, ORDER_KILLER - 1);
+                        note_cutoff(searcher, move, depth, ply, quiet_tried, quiet_count);
                     }
                     break;
                 }
             }
         }
+        if (quiet) {
+            quiet_tried[quiet_count++] = move;
+        }
+    }
+    if (best_move == MOVE_NONE) {
+        return 0; // stuck: the rules declare nothing
     }
     slot.key = position.key;
     slot.move = best_move;
@@ -308,8 +406,8 @@ static Move noisy_choice(Searcher &searcher, Position &position, int depth) {
     for (int i = 0; i < count; ++i) {
         Undo undo;
         make_move(position, moves[i], undo);
-        searcher.path.push_back(position.key);
-        int score = -search(searcher, position, depth - 1, -SCORE_INFINITE, SCORE_INFINITE, 1);
+        enter(searcher, position, 1, moves[i], undo.captured_count > 0);
+        int score = -search(searcher, position, depth - 1, -SCORE_INFINITE, SCORE_INFINITE, 1, 0);
         searcher.path.pop_back();
         unmake_move(position, undo);
         // Wins and losses stay what they are: easy still takes a win and sees a loss coming.
@@ -340,12 +438,18 @@ Move search_best_move(Searcher &searcher, const Position &root,
     searcher.start = std::chrono::steady_clock::now();
     searcher.path = earlier;
     searcher.path.push_back(position.key);
+    searcher.path.reserve(earlier.size() + PLY_MAX);
+    searcher.root_index = static_cast<int>(earlier.size());
+    searcher.played[0] = MOVE_NONE;
+    searcher.capture_index[0] = 0;
+    searcher.repeat_floor[0] = 0;
     for (auto &history : searcher.history) {
         for (int &value : history) {
             value /= 8;
         }
     }
     searcher.seed ^= position.key;
+    searcher.answering[0] = must_answer(position);
     if (limits.noise > 0) {
         return noisy_choice(searcher, position, std::max(limits.depth, 1));
     }
@@ -353,7 +457,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
     Move best_move = MOVE_NONE;
     const int depth_max = limits.depth > 0 ? std::min(limits.depth, PLY_MAX - 1) : PLY_MAX - 1;
     for (int depth = 1; depth <= depth_max; ++depth) {
-        const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0);
+        const int score = search(searcher, position, depth, -SCORE_INFINITE, SCORE_INFINITE, 0, 0);
         // A root move finished in a stopped depth beat the earlier best, which was searched
         // first. A stop within the first depth may leave no move at all: any legal one will do.
         if (searcher.stopped) {

@@ -24,7 +24,7 @@ struct SearchLimits {
     int movetime_ms;
     uint64_t nodes;
     int noise;    // the most added at random to each root move's score: easy play
-    int contempt; // what repeating a position costs the side searched for: playing to win
+    int contempt; // what going round in circles costs the side that could have kept out of it
 };
 
 SearchLimits level_limits(int level);
@@ -57,8 +57,19 @@ struct Searcher {
     std::vector<TableEntry> table;
     Move killers[PLY_MAX][2];
     int history[SQUARE_COUNT][SQUARE_COUNT];
-    // Keys of the positions since the last capture, the game's before the root's, for repetitions.
+    // The answer that last refuted a move, by that move's squares.
+    Move counter_moves[SQUARE_COUNT][SQUARE_COUNT];
+    // Keys of the positions since the last capture, the game's before the root's, for repetitions;
+    // the position at ply p of the search is path[root_index + p].
     std::vector<uint64_t> path;
+    int root_index;
+    // By ply: the move that led there (MOVE_NONE for a pass), whether the side to move there
+    // had to answer a threat, the place in `path` of the latest position after a capture, and
+    // of the latest after a capture or a pass, before which no position can come again.
+    Move played[PLY_MAX];
+    bool answering[PLY_MAX];
+    int capture_index[PLY_MAX];
+    int repeat_floor[PLY_MAX];
     uint64_t nodes;
     SearchLimits limits;
     int side; // the side searched for, whose judgement the evaluation takes
@@ -74,12 +85,14 @@ struct Searcher {
 // A table of 2^table_bits entries of 16 bytes.
 void init_searcher(Searcher &searcher, int table_bits);
 
-// Forgets the table, killers and history, as for a new game.
+// Forgets the table, killers, counter-moves and history, as for a new game.
 void clear_searcher(Searcher &searcher);
 
 // The best move for the side to move, or MOVE_NONE when it has none or the game is decided.
-// `earlier` holds the keys of the game's earlier positions, oldest first, so that repeating one
-// counts as getting nowhere. `report` may be null; it is called after each finished depth.
+// `earlier` holds the keys of the game's positions since the last capture, oldest first and
+// the one after the capture first, so that going round counts as getting nowhere and the plies
+// without a capture count against the side ahead. `report` may be null; it is called after
+// each finished depth.
 Move search_best_move(Searcher &searcher, const Position &position,
                       const std::vector<uint64_t> &earlier, const SearchLimits &limits,
                       const std::atomic<bool> &stop, ReportFunction report, void *context);

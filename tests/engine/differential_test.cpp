@@ -69,6 +69,23 @@ std::vector<Move> compare_all_moves(Tally &tally) {
     std::sort(moves.begin(), moves.end());
     EXPECT_EQ(moves, rules_moves());
     ++tally.positions;
+    // The quick test of one move agrees with the list, for every piece of the side to move and
+    // every square on its lines.
+    for (int from = 0; from < SQUARE_COUNT; ++from) {
+        if (!belongs_to_mover(board[from].piece)) {
+            continue;
+        }
+        for (int to = 0; to < SQUARE_COUNT; ++to) {
+            if (square_row(to) != square_row(from) && square_column(to) != square_column(from)) {
+                continue;
+            }
+            const Move move = make_move(from, to);
+            if (is_legal_move(position, move) !=
+                std::binary_search(moves.begin(), moves.end(), move)) {
+                ADD_FAILURE() << "is_legal_move disagrees on " << from << "-" << to;
+            }
+        }
+    }
 
     for (Move move : moves) {
         commit(move_from(move), move_to(move));
@@ -87,6 +104,8 @@ std::vector<Move> compare_all_moves(Tally &tally) {
         if (position.result == RESULT_NONE) {
             EXPECT_EQ(count_captures(untouched, move), taken);
         }
+        EXPECT_TRUE(taken == 0 || contains(capture_squares(untouched), move_to(move)))
+            << move_from(move) << "-" << move_to(move);
         unmake_move(position, undo);
         EXPECT_EQ(engine_pieces(position), before);
         EXPECT_EQ(position.key, untouched.key);

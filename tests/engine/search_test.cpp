@@ -240,15 +240,16 @@ const Picture BROWN_ONE_WAY = {
     ". . . . . . . . . . .", //
     ". . . . . . . . . . .", //
     ". . . . . . . . . . .", //
-    ". . . . . B . . . . .", //
+    ". . . . + B + . . . .", //
 };
 
 void keep_score(const SearchReport &report, void *score) {
     *static_cast<int *>(score) = report.score;
 }
 
-// Going round is a draw to normal and worse than one to hard, whichever side it plays.
-TEST_F(KnownAnswer, HardCountsGoingRoundAsWorseThanADraw) {
+// Bringing a position back a third time counts at normal and hard as a draw less a tempo for
+// the side that does it, whichever side it plays; the second time is not yet going round.
+TEST_F(KnownAnswer, NormalAndHardCountAThirdTimeRoundAsALostTempo) {
     struct Case {
         const Picture &picture;
         int brown_to_move;
@@ -263,16 +264,95 @@ TEST_F(KnownAnswer, HardCountsGoingRoundAsWorseThanADraw) {
         Position seen = position;
         Undo undo;
         make_move(seen, side.only_move, undo);
+        // A circle goes round in four plies; the keys between stand for positions of their own.
+        const std::vector<uint64_t> twice = {seen.key, 1, 2, 3, seen.key, 4, 5};
+        const std::vector<uint64_t> once = {seen.key, 4, 5};
         for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
-            int score = 1;
-            const Move move = search_best_move(*searcher_, position, {seen.key},
-                                               level_limits(level), stop_, keep_score, &score);
-            EXPECT_EQ(move, side.only_move);
-            if (level == LEVEL_HARD) {
-                EXPECT_LT(score, 0) << side.brown_to_move;
-            } else {
-                EXPECT_EQ(score, 0) << side.brown_to_move;
-            }
+            int third = 0;
+            EXPECT_EQ(search_best_move(*searcher_, position, twice, level_limits(level), stop_,
+                                       keep_score, &third),
+                      side.only_move);
+            EXPECT_EQ(third, -level_limits(level).contempt) << side.brown_to_move;
+            EXPECT_GT(level_limits(level).contempt, 0);
+            int second = 0;
+            search_best_move(*searcher_, position, once, level_limits(level), stop_, keep_score,
+                             &second);
+            EXPECT_NE(second, third) << side.brown_to_move;
+        }
+    }
+}
+
+// Positions from the computer's own games that went round: white's king c1-c11 and back with
+// brown's b1-b11 answering each corner threat, and brown following the king f8-f7 and back
+// with g8-g7 while far ahead. Weighed as a draw, with no history, the move that goes round is
+// the engine's choice; after going round twice, normal and hard play another.
+const Picture CIRCLE_WHITE = {
+    ". . . . c c . . . . .", //
+    ". . . . . c c . . c .", //
+    ". . . . . . . c . . .", //
+    "c . . . . + . . . + .", //
+    "c . . . + + . c . . .", //
+    "c . . . + . . . . . c", //
+    "c . . . + + . c . . .", //
+    ". . . . . + + . . . c", //
+    "c . . . . . . . . . c", //
+    ". . . . . . . . . c .", //
+    ". c B . . . c . c . .", //
+};
+const Picture CIRCLE_BROWN = {
+    ". . c . . c . . . . .", //
+    ". c . . . c . . . + .", //
+    "c . c . c . . . . . c", //
+    ". . . c . B c . . . .", //
+    "c . c . . . . . . . .", //
+    ". c . . + . + . . . c", //
+    ". . . . + + . c . . c", //
+    ". . . . . . . . c . c", //
+    ". . . . . . . . . . .", //
+    ". + . . . . . . . c .", //
+    ". . . . . c . . . . .", //
+};
+
+TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
+    struct Case {
+        const Picture &picture;
+        Move circle[4]; // white's first
+        int plies;      // played before the engine's turn
+    };
+    const Case cases[] = {
+        // c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time.
+        {CIRCLE_WHITE,
+         {make_move(112, 2), make_move(111, 1), make_move(2, 112), make_move(1, 111)},
+         8},
+        // f8-f7 g8-g7 f7-f8 g7-g8 once, then three more: g7-g8 would come back a third time.
+        {CIRCLE_BROWN,
+         {make_move(38, 49), make_move(39, 50), make_move(49, 38), make_move(50, 39)},
+         7},
+    };
+    const int depth = 6;
+    for (const Case &circle : cases) {
+        load_picture(circle.picture);
+        Position position;
+        ASSERT_TRUE(set_position(position, board, 0));
+        std::vector<uint64_t> earlier;
+        for (int ply = 0; ply < circle.plies; ++ply) {
+            ASSERT_TRUE(is_legal_move(position, circle.circle[ply % 4]));
+            earlier.push_back(position.key);
+            Undo undo;
+            make_move(position, circle.circle[ply % 4], undo);
+        }
+        const Move round = circle.circle[circle.plies % 4];
+        ASSERT_EQ(search_best_move(*searcher_, position, {}, {depth, 0, 0, 0, 0}, stop_, nullptr,
+                                   nullptr),
+                  round)
+            << "the engine no longer goes round here: the case shows nothing";
+        for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
+            SearchLimits limits{depth, 0, 0, 0, level_limits(level).contempt};
+            clear_searcher(*searcher_);
+            const Move move =
+                search_best_move(*searcher_, position, earlier, limits, stop_, nullptr, nullptr);
+            EXPECT_TRUE(is_legal_move(position, move));
+            EXPECT_NE(move, round) << level << " goes round again, " << circle.plies;
         }
     }
 }
@@ -317,8 +397,113 @@ TEST_F(KnownAnswer, MovetimeIsKept) {
     EXPECT_LT(taken, std::chrono::milliseconds(movetime * 3 / 2)) << movetime << " ms given";
 }
 
-// So many moves and answers that a stop is seen before the first depth is done: the answer is
-// still a legal move, and no unfinished depth is reported.
+// Crowded boards from games where brown outnumbered white, taken where one more depth cost the
+// search tens of times the nodes of the one before: brown round the king, able to threaten
+// move after move.
+const Picture CROWDED_THRONE = {
+    ". . c . . c c . c . .", //
+    ". c . . . . . . . . .", //
+    "c . . . . . . . . . .", //
+    ". . . . . c . . . . c", //
+    ". . . c . c . + . . .", //
+    "c . . . c B + c . c c", //
+    ". . . . . c . . . . c", //
+    ". . . . . . c . . . c", //
+    ". . . . . . . . . . .", //
+    ". . . . c . . . . . c", //
+    ". . . c . c c . . . .", //
+};
+// Brown to move and winning: 24 pieces against five and the king, which has nowhere to go.
+const Picture BROWN_WINNING = {
+    ". . c . . c c . c . .", //
+    ". c . . . . . . . . .", //
+    "c . . . . . . . . . .", //
+    ". . . . . c . . . . c", //
+    ". . . . + c . . . . .", //
+    "c . . . c B + . + c c", //
+    ". . . c . c . . . . c", //
+    ". . . . . . c . . . c", //
+    ". . . . . + . + . . .", //
+    ". . . . c . c . . . .", //
+    ". . . c . c c c . . .", //
+};
+const Picture CROWDED_SCATTERED = {
+    ". c c . . . . . c . .", //
+    ". c . . . c . . . c .", //
+    "c . . . . + . . . . c", //
+    ". . . . c . . + . . .", //
+    ". . . c . . . + . . c", //
+    ". . . + . B c c . c c", //
+    "c . . + . . . . . . .", //
+    ". . . . + c . . . . .", //
+    "c . . . . . . . . . c", //
+    ". c . . . . . . . c .", //
+    ". . c . c . . . c . .", //
+};
+const Picture CROWDED_BROWN = {
+    ". . c . . . . . c . .", //
+    ". c . . . . . . . c .", //
+    "c . . c . . . . . . c", //
+    ". . . . . c . . . . .", //
+    "c . . . . c c + . . .", //
+    ". . . . c B . . . . c", //
+    "c . . . + . . + c . .", //
+    ". . . + . c . . . . .", //
+    "c . . . . . . . . . c", //
+    ". c . . . . . c . c .", //
+    ". . c . . c . . c . .", //
+};
+
+// Nodes by finished depth, counted from the start of the search.
+void keep_nodes(const SearchReport &report, void *nodes) {
+    (*static_cast<std::vector<uint64_t> *>(nodes))[static_cast<size_t>(report.depth)] =
+        report.nodes;
+}
+
+std::vector<uint64_t> nodes_by_depth(Searcher &searcher, const Picture &picture, int brown_to_move,
+                                     int depth, uint64_t budget) {
+    load_picture(picture);
+    Position position;
+    EXPECT_TRUE(set_position(position, board, brown_to_move));
+    std::vector<uint64_t> nodes(static_cast<size_t>(depth) + 1, 0);
+    const std::atomic<bool> stop{false};
+    search_best_move(searcher, position, {}, {depth, 0, budget, 0, 0}, stop, keep_nodes, &nodes);
+    return nodes;
+}
+
+// From the opening depth 5 takes some thirty thousand nodes; a crowded board may take more, but
+// not without bound.
+TEST_F(KnownAnswer, CrowdedBoardsFinishDepthFiveWithinANodeBound) {
+    const uint64_t bound = 1000000;
+    struct Case {
+        const Picture &picture;
+        int brown_to_move;
+    };
+    for (const Case &crowded : {Case{CROWDED_THRONE, 0}, Case{BROWN_WINNING, 1},
+                                Case{CROWDED_SCATTERED, 0}, Case{CROWDED_BROWN, 1}}) {
+        clear_searcher(*searcher_);
+        const std::vector<uint64_t> nodes =
+            nodes_by_depth(*searcher_, crowded.picture, crowded.brown_to_move, 5, bound);
+        EXPECT_GT(nodes[5], 0u) << "depth 5 not done within " << bound << " nodes, "
+                                << crowded.brown_to_move << ", " << searcher_->nodes;
+    }
+}
+
+// Where brown is winning, one more depth costs at most ten times the depth before.
+TEST_F(KnownAnswer, TheNextDepthOfAWonPositionStaysWithinTenTimesTheLast) {
+    const std::vector<uint64_t> nodes = nodes_by_depth(*searcher_, BROWN_WINNING, 1, 6, 20000000);
+    for (int depth = 5; depth <= 6; ++depth) {
+        ASSERT_GT(nodes[static_cast<size_t>(depth)], 0u) << depth;
+        const uint64_t last =
+            nodes[static_cast<size_t>(depth) - 1] - nodes[static_cast<size_t>(depth) - 2];
+        const uint64_t next =
+            nodes[static_cast<size_t>(depth)] - nodes[static_cast<size_t>(depth) - 1];
+        EXPECT_LE(next, 10 * last) << "depth " << depth;
+    }
+}
+
+// A budget of a few nodes runs out before the first depth is done, crowded as the board is: the
+// answer is still a legal move, and no unfinished depth is reported.
 const Picture CROWDED = {
     ". c . c c . . . . c .", //
     ". . c + . c . + c . c", //
@@ -341,11 +526,11 @@ TEST_F(KnownAnswer, AStopInTheFirstDepthStillGivesALegalMove) {
     load_picture(CROWDED);
     Position position;
     ASSERT_TRUE(set_position(position, board, 1));
-    stop_ = true;
     int reports = 0;
     const Move move =
-        search_best_move(*searcher_, position, {}, {1, 0, 0, 0, 0}, stop_, count_report, &reports);
-    EXPECT_EQ(reports, 0) << "the first depth finished before the stop was seen";
+        search_best_move(*searcher_, position, {}, {1, 0, 20, 0, 0}, stop_, count_report, &reports);
+    EXPECT_EQ(reports, 0) << "the first depth finished within the budget";
+    EXPECT_LE(searcher_->nodes, 20u);
     EXPECT_TRUE(is_legal_move(position, move));
 }
 
