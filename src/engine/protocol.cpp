@@ -222,7 +222,9 @@ static std::string command_go(Session &session, std::istringstream &arguments, s
     const std::string usage = "go takes depth N, movetime MS or infinite";
     std::string kind;
     arguments >> kind;
+    // Going round costs a tempo, as it does in the game's own play.
     SearchLimits limits{};
+    limits.contempt = level_limits(LEVEL_NORMAL).contempt;
     if (kind == "depth" || kind == "movetime") {
         long long amount = 0;
         arguments >> amount;
