@@ -28,18 +28,34 @@ static int corner_distance(int square) {
     return rows + columns;
 }
 
+// A corner lies open along a line from the square once the king has left its own.
+static bool corner_open_from(const Position &position, int square) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        if (length == 0 || !is_corner_square(ray[length - 1])) {
+            continue;
+        }
+        int i = 0;
+        while (i < length && (position.stone[ray[i]] == STONE_NONE || ray[i] == position.king)) {
+            ++i;
+        }
+        if (i == length) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Squares the king reaches in one move from which a corner lies open.
 static int corners_in_two(const Position &position) {
     int count = 0;
-    Position moved = position;
-    moved.stone[position.king] = STONE_NONE;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         const uint8_t *ray = ray_square[position.king][direction];
         const int length = ray_length[position.king][direction];
         for (int i = 0; i < length && position.stone[ray[i]] == STONE_NONE; ++i) {
             if (is_edge_square(ray[i]) && !is_corner_square(ray[i])) {
-                moved.king = ray[i];
-                count += king_open_corners(moved) > 0;
+                count += corner_open_from(position, ray[i]);
             }
         }
     }
@@ -99,6 +115,12 @@ static Squares as_squares(const SquareSet &set) {
     return Squares{set.low} | Squares{set.high} << 64;
 }
 
+static int lowest_square(Squares squares) {
+    const uint64_t low = static_cast<uint64_t>(squares);
+    return low != 0 ? __builtin_ctzll(low)
+                    : 64 + __builtin_ctzll(static_cast<uint64_t>(squares >> 64));
+}
+
 static int count_squares(Squares squares) {
     return __builtin_popcountll(static_cast<uint64_t>(squares)) +
            __builtin_popcountll(static_cast<uint64_t>(squares >> 64));
@@ -127,32 +149,48 @@ static int opposite(int direction) {
     return direction ^ 1;
 }
 
+// A piece of the side to move that reaches the square in one move.
+static bool reached_by(const Position &position, int square, uint8_t piece, uint8_t king) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        int i = 0;
+        while (i < length && position.stone[ray[i]] == STONE_NONE) {
+            ++i;
+        }
+        if (i < length && (position.stone[ray[i]] == piece || position.stone[ray[i]] == king)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Pieces of the side not to move that the side to move takes with its next move, wherever it
 // likes: what the search's horizon would otherwise hide. The corner rule's rare captures are
 // left out.
 static int pieces_en_prise(const Position &position) {
     const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
     const Squares white = as_squares(position.pieces[SIDE_WHITE]);
-    const Squares empty = FLOOD.board & ~brown & ~white;
+    const Squares empty = FLOOD.board & ~brown & ~white & ~FLOOD.reserved;
     const bool brown_moves = position.side == SIDE_BROWN;
     const Squares movers = brown_moves ? brown : white;
     const Squares victims = brown_moves ? white & ~square_bit(position.king) : brown;
-    Squares reach = 0;
-    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        for (Squares front = step(movers, direction) & empty; front != 0;
-             front = step(front, direction) & empty) {
-            reach |= front;
-        }
-    }
-    reach &= ~FLOOD.reserved;
+    const uint8_t piece = brown_moves ? STONE_BROWN : STONE_WHITE;
+    const uint8_t king = brown_moves ? STONE_BROWN : STONE_KING;
     Squares taken = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         const int back = opposite(direction);
-        Squares arrivals = reach & step(victims, back) & step(step(movers, back), back);
+        Squares arrivals = empty & step(victims, back) & step(step(movers, back), back);
         if (direction == STEP_LEFT || direction == STEP_RIGHT) {
             arrivals &= ~FLOOD.side_columns;
         }
-        taken |= step(arrivals, direction);
+        while (arrivals != 0) {
+            const Squares arrival = arrivals & -arrivals;
+            arrivals ^= arrival;
+            if (reached_by(position, lowest_square(arrival), piece, king)) {
+                taken |= step(arrival, direction);
+            }
+        }
     }
     return count_squares(taken);
 }
@@ -195,12 +233,21 @@ static Squares cordon_gaps(Squares brown, Squares empty) {
 static int ring_gaps_score(const Position &position, Squares brown, Squares open, Squares region,
                            const EvalWeights &weights) {
     const Squares gaps = cordon_gaps(brown, open & ~as_squares(position.pieces[SIDE_WHITE]));
-    const Squares outer = flood(FLOOD.edge & open & ~gaps, open & ~gaps);
-    const Squares king = square_bit(position.king);
-    if ((outer & king) != 0) {
-        return 0;
+    const Squares unfilled = open & ~gaps;
+    // Mostly the king walks to the edge round the gaps: that is seen in a few steps.
+    Squares walk = square_bit(position.king);
+    for (;;) {
+        const Squares grown = (walk | beside(walk)) & unfilled;
+        if ((grown & FLOOD.edge) != 0) {
+            return 0;
+        }
+        if (grown == walk) {
+            break;
+        }
+        walk = grown;
     }
-    const Squares inner = flood(king, region & ~outer);
+    const Squares outer = flood(FLOOD.edge & unfilled, unfilled);
+    const Squares inner = flood(walk, region & ~outer);
     return count_squares(inner & gaps & beside(outer)) * weights.ring_gap - weights.ring_almost;
 }
 
