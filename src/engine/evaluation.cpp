@@ -176,7 +176,7 @@ static int pieces_en_prise(const Position &position) {
     const Squares movers = brown_moves ? brown : white;
     const Squares victims = brown_moves ? white & ~square_bit(position.king) : brown;
     const uint8_t piece = brown_moves ? STONE_BROWN : STONE_WHITE;
-    const uint8_t king = brown_moves ? STONE_BROWN : STONE_KING;
+    const uint8_t king = brown_moves ? STONE_BROWN : STONE_KING; // brown has none
     Squares taken = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         const int back = opposite(direction);
@@ -228,8 +228,9 @@ static Squares cordon_gaps(Squares brown, Squares empty) {
     return twice & empty & ~FLOOD.reserved;
 }
 
-// The outside, flooded in from the edge, stops at brown pieces and at the gaps; when it no
-// longer reaches the king, the gaps between them and the king's side are all brown lacks.
+// With every gap filled the king would reach no edge: the outside, flooded in from the edge,
+// stops at brown pieces and at the gaps. The gaps it touches on the king's side are the pieces
+// brown still needs.
 static int ring_gaps_score(const Position &position, Squares brown, Squares open, Squares region,
                            const EvalWeights &weights) {
     const Squares gaps = cordon_gaps(brown, open & ~as_squares(position.pieces[SIDE_WHITE]));
@@ -328,8 +329,7 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
     const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
-    int score = white_men * weights.white - brown_men * weights.brown +
-                std::max(weights.brown_enough - brown_men, 0) * weights.brown_scarce;
+    int score = white_men * weights.white - brown_men * weights.brown;
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
         score += value * weights.en_prise * (en_prise > 1 ? 3 : 2) / 200;
@@ -383,8 +383,6 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"reachable_edge", &EvalWeights::reachable_edge},
     {"guard_side", &EvalWeights::guard_side},
     {"guard_middle", &EvalWeights::guard_middle},
-    {"brown_enough", &EvalWeights::brown_enough},
-    {"brown_scarce", &EvalWeights::brown_scarce},
     {"en_prise", &EvalWeights::en_prise},
     {"brown_contact", &EvalWeights::brown_contact},
     {"ring_almost", &EvalWeights::ring_almost},

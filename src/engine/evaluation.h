@@ -29,9 +29,6 @@ struct EvalWeights {
     int reachable_edge = 2;
     int guard_side = 2; // of a corner's guard squares, one beside the corner's lines
     int guard_middle = 3;
-    // Brown needs pieces to enclose the king with: each one short of this count costs more.
-    int brown_enough = 0;
-    int brown_scarce = 0;
     // A piece the side to move takes next, in hundredths of its worth; two or more count half
     // as much again.
     int en_prise = 60;
