@@ -50,7 +50,7 @@ bool forces_enclosure(Position &position, Move move) {
 
 // The king on d9 has brown above and to the left; its right and the square below are open, so
 // no single brown move takes it. h9 to e9 shuts the row: the king must step down to d8 between
-// brown on c8, e8 and d7, and brown closes d9 behind it; staying, it is closed in on d8.
+// brown on c8, e8 and d7, and brown closes d9 behind it; if it stays, brown closes d8 under it.
 const Picture KING_BOXED_ON_A_ROW = {
     ". . . . . . . . . . .", //
     ". . . c . . . . . . .", //
@@ -136,7 +136,7 @@ const Picture RING_TWO_SHORT = {
 
 // One brown move from a closed ring, which ends white's hope of a corner for good, is worth
 // several white pieces to brown.
-TEST(BrownsPlan, ARingOnePieceShortIsWorseForWhiteThanOneTwoShort) {
+TEST(BrownsPlan, ARingOnePieceShortIsWorseForWhiteThanOneTwoPiecesShort) {
     init_position_tables();
     EXPECT_LT(white_view(RING_ONE_SHORT, 0), white_view(RING_TWO_SHORT, 0) - 300);
 }
