@@ -28,18 +28,34 @@ static int corner_distance(int square) {
     return rows + columns;
 }
 
+// A corner lies open along a line from the square once the king has left its own.
+static bool corner_open_from(const Position &position, int square) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        if (length == 0 || !is_corner_square(ray[length - 1])) {
+            continue;
+        }
+        int i = 0;
+        while (i < length && (position.stone[ray[i]] == STONE_NONE || ray[i] == position.king)) {
+            ++i;
+        }
+        if (i == length) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Squares the king reaches in one move from which a corner lies open.
 static int corners_in_two(const Position &position) {
     int count = 0;
-    Position moved = position;
-    moved.stone[position.king] = STONE_NONE;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         const uint8_t *ray = ray_square[position.king][direction];
         const int length = ray_length[position.king][direction];
         for (int i = 0; i < length && position.stone[ray[i]] == STONE_NONE; ++i) {
             if (is_edge_square(ray[i]) && !is_corner_square(ray[i])) {
-                moved.king = ray[i];
-                count += king_open_corners(moved) > 0;
+                count += corner_open_from(position, ray[i]);
             }
         }
     }
@@ -58,8 +74,10 @@ struct FloodMasks {
     Squares board;
     Squares edge;
     Squares corners;
-    Squares not_left;  // no square of the leftmost column
-    Squares not_right; // no square of the rightmost column
+    Squares reserved;
+    Squares side_columns; // the left and right edges but their corners: no capture along a row
+    Squares not_left;     // no square of the leftmost column
+    Squares not_right;    // no square of the rightmost column
 };
 } // namespace
 
@@ -72,6 +90,14 @@ static FloodMasks make_flood_masks() {
         }
         if (is_corner_square(square)) {
             masks.corners |= square_bit(square);
+        }
+        if (is_reserved(square)) {
+            masks.reserved |= square_bit(square);
+        }
+        const int row = square_row(square);
+        const int column = square_column(square);
+        if (row > 0 && row < BOARD_SIDE - 1 && (column == 0 || column == BOARD_SIDE - 1)) {
+            masks.side_columns |= square_bit(square);
         }
         if (square_column(square) != 0) {
             masks.not_left |= square_bit(square);
@@ -89,31 +115,160 @@ static Squares as_squares(const SquareSet &set) {
     return Squares{set.low} | Squares{set.high} << 64;
 }
 
+static int lowest_square(Squares squares) {
+    const uint64_t low = static_cast<uint64_t>(squares);
+    return low != 0 ? __builtin_ctzll(low)
+                    : 64 + __builtin_ctzll(static_cast<uint64_t>(squares >> 64));
+}
+
 static int count_squares(Squares squares) {
     return __builtin_popcountll(static_cast<uint64_t>(squares)) +
            __builtin_popcountll(static_cast<uint64_t>(squares >> 64));
 }
 
-// Where the king could walk if white pieces made way and brown's stayed: the corners and edge
-// squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
-// pieces outside that can break it, and brown's in shrinking it.
-static int wall_score(const Position &position, const EvalWeights &weights) {
-    const Squares open = FLOOD.board & ~as_squares(position.pieces[SIDE_BROWN]);
-    Squares region = square_bit(position.king);
+constexpr int STEP_LEFT = 0;
+constexpr int STEP_RIGHT = 1;
+constexpr int STEP_UP = 2;
+constexpr int STEP_DOWN = 3;
+
+// Every square one step from a square of the set in that direction.
+static Squares step(Squares squares, int direction) {
+    switch (direction) {
+    case STEP_LEFT:
+        return squares >> 1 & FLOOD.not_right;
+    case STEP_RIGHT:
+        return squares << 1 & FLOOD.not_left;
+    case STEP_UP:
+        return squares >> BOARD_SIDE;
+    default:
+        return squares << BOARD_SIDE & FLOOD.board;
+    }
+}
+
+static int opposite(int direction) {
+    return direction ^ 1;
+}
+
+// A piece of the side to move that reaches the square in one move.
+static bool reached_by(const Position &position, int square, uint8_t piece, uint8_t king) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const uint8_t *ray = ray_square[square][direction];
+        const int length = ray_length[square][direction];
+        int i = 0;
+        while (i < length && position.stone[ray[i]] == STONE_NONE) {
+            ++i;
+        }
+        if (i < length && (position.stone[ray[i]] == piece || position.stone[ray[i]] == king)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Pieces of the side not to move that the side to move takes with its next move, wherever it
+// likes: what the search's horizon would otherwise hide. The corner rule's rare captures are
+// left out.
+static int pieces_en_prise(const Position &position) {
+    const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
+    const Squares white = as_squares(position.pieces[SIDE_WHITE]);
+    const Squares empty = FLOOD.board & ~brown & ~white & ~FLOOD.reserved;
+    const bool brown_moves = position.side == SIDE_BROWN;
+    const Squares movers = brown_moves ? brown : white;
+    const Squares victims = brown_moves ? white & ~square_bit(position.king) : brown;
+    const uint8_t piece = brown_moves ? STONE_BROWN : STONE_WHITE;
+    const uint8_t king = brown_moves ? STONE_BROWN : STONE_KING; // brown has none
+    Squares taken = 0;
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const int back = opposite(direction);
+        Squares arrivals = empty & step(victims, back) & step(step(movers, back), back);
+        if (direction == STEP_LEFT || direction == STEP_RIGHT) {
+            arrivals &= ~FLOOD.side_columns;
+        }
+        while (arrivals != 0) {
+            const Squares arrival = arrivals & -arrivals;
+            arrivals ^= arrival;
+            if (reached_by(position, lowest_square(arrival), piece, king)) {
+                taken |= step(arrival, direction);
+            }
+        }
+    }
+    return count_squares(taken);
+}
+
+static Squares beside(Squares squares) {
+    return step(squares, STEP_LEFT) | step(squares, STEP_RIGHT) | step(squares, STEP_UP) |
+           step(squares, STEP_DOWN);
+}
+
+static Squares flood(Squares region, Squares open) {
     for (;;) {
-        const Squares grown =
-            (region | (region << 1 & FLOOD.not_left) | (region >> 1 & FLOOD.not_right) |
-             region << BOARD_SIDE | region >> BOARD_SIDE) &
-            open;
+        const Squares grown = (region | beside(region)) & open;
         if (grown == region) {
-            break;
+            return region;
         }
         region = grown;
     }
+}
+
+// Empty squares with two brown pieces or more around them, diagonals too: one more brown piece
+// there joins them into a wall the king cannot cross.
+static Squares cordon_gaps(Squares brown, Squares empty) {
+    const Squares across = step(brown, STEP_LEFT) | step(brown, STEP_RIGHT);
+    Squares once = 0;
+    Squares twice = 0;
+    for (const Squares around :
+         {step(brown, STEP_LEFT), step(brown, STEP_RIGHT), step(brown, STEP_UP),
+          step(brown, STEP_DOWN), step(across, STEP_UP), step(across, STEP_DOWN)}) {
+        twice |= once & around;
+        once |= around;
+    }
+    // The diagonal shifts hold two neighbours each: a square beside both counts twice.
+    const Squares left_right = step(brown, STEP_LEFT) & step(brown, STEP_RIGHT);
+    twice |= (step(left_right, STEP_UP) | step(left_right, STEP_DOWN));
+    return twice & empty & ~FLOOD.reserved;
+}
+
+// With every gap filled the king would reach no edge: the outside, flooded in from the edge,
+// stops at brown pieces and at the gaps. The gaps it touches on the king's side are the pieces
+// brown still needs.
+static int ring_gaps_score(const Position &position, Squares brown, Squares open, Squares region,
+                           const EvalWeights &weights) {
+    const Squares gaps = cordon_gaps(brown, open & ~as_squares(position.pieces[SIDE_WHITE]));
+    const Squares unfilled = open & ~gaps;
+    // Mostly the king walks to the edge round the gaps: that is seen in a few steps.
+    Squares walk = square_bit(position.king);
+    for (;;) {
+        const Squares grown = (walk | beside(walk)) & unfilled;
+        if ((grown & FLOOD.edge) != 0) {
+            return 0;
+        }
+        if (grown == walk) {
+            break;
+        }
+        walk = grown;
+    }
+    const Squares outer = flood(FLOOD.edge & unfilled, unfilled);
+    const Squares inner = flood(walk, region & ~outer);
+    return count_squares(inner & gaps & beside(outer)) * weights.ring_gap - weights.ring_almost;
+}
+
+// Where the king could walk if white pieces made way and brown's stayed: the corners and edge
+// squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
+// pieces outside that can break it, and brown's in shrinking it. A ring that one brown piece
+// per gap would close is nearly as good, the fewer gaps the better.
+static int wall_score(const Position &position, const EvalWeights &weights) {
+    const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
+    const Squares open = FLOOD.board & ~brown;
+    const Squares king = square_bit(position.king);
+    const Squares region = flood(king, open);
     const int edges = count_squares(region & FLOOD.edge);
     if (edges > 0) {
-        return count_squares(region & FLOOD.corners) * weights.reachable_corner +
-               edges * weights.reachable_edge;
+        int score = count_squares(region & FLOOD.corners) * weights.reachable_corner +
+                    edges * weights.reachable_edge;
+        if (weights.ring_almost != 0) {
+            score += ring_gaps_score(position, brown, open, region, weights);
+        }
+        return score;
     }
     const Squares outside = as_squares(position.pieces[SIDE_WHITE]) & ~region;
     return -weights.encircled + count_squares(region) * weights.ring_room +
@@ -148,6 +303,16 @@ static int corner_guard_score(const Position &position, int engine_side,
     return score;
 }
 
+// Brown pieces with another beside them, diagonals too: a cordon is built of such chains, and
+// a piece alone is a piece white can pick off.
+static int brown_in_contact(const Position &position) {
+    const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
+    const Squares across = step(brown, STEP_LEFT) | step(brown, STEP_RIGHT);
+    const Squares rows = across | brown;
+    const Squares beside = across | step(rows, STEP_UP) | step(rows, STEP_DOWN);
+    return count_squares(brown & beside);
+}
+
 static int king_moves(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
@@ -163,8 +328,13 @@ static int king_moves(const Position &position) {
 int evaluate(const Position &position, int engine_side, const EvalWeights &weights) {
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
-    int score =
-        white_men * weights.white - count_pieces(position.pieces[SIDE_BROWN]) * weights.brown;
+    const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
+    int score = white_men * weights.white - brown_men * weights.brown;
+    if (const int en_prise = pieces_en_prise(position)) {
+        const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
+        score += value * weights.en_prise * (en_prise > 1 ? 3 : 2) / 200;
+    }
+    score -= brown_in_contact(position) * weights.brown_contact;
     score += king_open_corners(position) * weights.open_corner;
     score += corners_in_two(position) * weights.corner_in_two;
     score +=
@@ -213,6 +383,10 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"reachable_edge", &EvalWeights::reachable_edge},
     {"guard_side", &EvalWeights::guard_side},
     {"guard_middle", &EvalWeights::guard_middle},
+    {"en_prise", &EvalWeights::en_prise},
+    {"brown_contact", &EvalWeights::brown_contact},
+    {"ring_almost", &EvalWeights::ring_almost},
+    {"ring_gap", &EvalWeights::ring_gap},
 };
 
 bool set_eval_weight(EvalWeights &weights, const std::string &name, int value) {

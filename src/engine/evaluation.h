@@ -8,7 +8,7 @@
 // the match tool plays other sets against it to measure a change.
 struct EvalWeights {
     int white = 100;
-    int brown = 55;
+    int brown = 90;
     int open_corner = 250;  // brown must answer it at once
     int corner_in_two = 60; // a square the king reaches that sees a corner
     int king_move = 4;
@@ -17,9 +17,9 @@ struct EvalWeights {
     int few_white = 6;
     int king_move_alone = 5;
     int king_on_edge = 30;  // out of reach of any enclosure
-    int enclosed_side = 45; // brown beside the king, squared by their number
-    int corner_guard = 22;
-    int corner_sealed = 60; // all three guards: no white piece can ever break in
+    int enclosed_side = 15; // brown beside the king, squared by their number
+    int corner_guard = 11;
+    int corner_sealed = 30; // all three guards: no white piece can ever break in
     int corner_held = 30;   // a white piece on the middle guard square keeps it open
     int corner_distance = 6;
     int encircled = 400;    // a closed brown ring: the king never reaches an edge
@@ -29,6 +29,12 @@ struct EvalWeights {
     int reachable_edge = 2;
     int guard_side = 2; // of a corner's guard squares, one beside the corner's lines
     int guard_middle = 3;
+    // A piece the side to move takes next, in hundredths of its worth; two or more count half
+    // as much again.
+    int en_prise = 60;
+    int brown_contact = 5; // a brown piece beside another
+    int ring_almost = 200; // brown's ring closed but for gaps of one square
+    int ring_gap = 50;     // each such gap
 };
 
 // Sets the weight of that name; false when there is none.
