@@ -55,10 +55,14 @@ static Reductions make_reductions() {
 
 static const Reductions REDUCTIONS = make_reductions();
 
+// Easy adds up to six white pieces' worth of noise to each move it could play: a beginner who
+// looks one move ahead beats it as often as not, from either side. Wins and losses stay exact.
+constexpr int NOISE_EASY = 600;
+
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
-        return {1, 0, 0, 200, 0};
+        return {1, 0, 0, NOISE_EASY, 0};
     case LEVEL_HARD:
         return {0, 3000, 0, 0, CONTEMPT};
     default:
