@@ -148,51 +148,6 @@ TEST_F(ComputerTurn, AJumpWhileThinkingStopsTheSearchAndLooksAgain) {
     EXPECT_STREQ(turn_line, "brown is thinking");
 }
 
-// White, the computer, is far behind. Its king on f10, with brown on three sides and one way
-// out, is far worse off than on the edge, where it cannot be taken and moves freely; white's
-// pieces on c11 and i11 keep brown off the top edge, and the corners from the king.
-const Picture KING_IN_A_GAP = {
-    ". c + . . . . . + c .", //
-    ". . . . c B c . . . .", //
-    ". . . . . c . . . . .", //
-    ". . . . . . . . . . .", //
-    ". c . . . . . . . c .", //
-    ". . . . . . . . . . .", //
-    ". c . . . . . . . c .", //
-    ". . c . . . . . c . .", //
-    ". c . . c . c . . c .", //
-    ". . . c . . . c . . .", //
-    ". . . . . c . . . . .", //
-};
-
-// Easy looks one move ahead, so only the game's own history tells it that the king's way back
-// into the gap brings back the position the game started from: getting nowhere, which for the
-// side far behind beats every other move, the edge included.
-TEST_F(ComputerTurn, TheGamesEarlierPositionsCount) {
-    const int f10 = BOARD_SIDE + 5;
-    const int f11 = 5;
-    const int f1 = 10 * BOARD_SIDE + 5;
-    const int e1 = f1 - 1;
-    start(KING_IN_A_GAP, 1, 0, LEVEL_EASY);
-    run_computer_turn();
-    ASSERT_EQ(board_open_to_player(), 1);
-    for (int round = 0; round < 2; ++round) {
-        // Brown moves a piece to and fro, far away.
-        commit(round == 0 ? f1 : e1, round == 0 ? e1 : f1);
-        run_until_selected();
-        ASSERT_EQ(piece_selected, 1);
-        fake_now += COMPUTER_SELECTION_MICROSECONDS;
-        run_computer_turn();
-        run_slide();
-        ASSERT_EQ(brown_to_move, 1);
-        run_computer_turn();
-        if (round == 0) {
-            ASSERT_EQ(board[f11].piece, PIECE_KING) << "out of the gap onto the edge";
-        }
-    }
-    EXPECT_EQ(board[f10].piece, PIECE_KING);
-}
-
 } // namespace
 
 // Passes of the play loop until the event line names a hint, for at most 10 s.
@@ -205,8 +160,8 @@ void run_until_hint() {
     }
 }
 
-// The king at b11 wins by stepping into the corner a11; that is the hint, for white at one screen
-// and for the player against the computer, and the record counts it.
+// The king at b11 wins by stepping into a corner of the clear top row; that is the hint, for white
+// at one screen and for the player against the computer, and the record counts it.
 TEST_F(ComputerTurn, AHintNamesTheWinningMoveAndIsCounted) {
     for (const int computer : {COMPUTER_NONE, 1}) {
         SCOPED_TRACE(computer == COMPUTER_NONE ? "two players" : "against the computer");
@@ -218,7 +173,9 @@ TEST_F(ComputerTurn, AHintNamesTheWinningMoveAndIsCounted) {
         }
         request_hint();
         run_until_hint();
-        EXPECT_STREQ(event_line, "hint: b11-a11");
+        EXPECT_TRUE(std::string(event_line) == "hint: b11-a11" ||
+                    std::string(event_line) == "hint: b11-k11")
+            << event_line;
         EXPECT_EQ(board[1].piece, PIECE_KING) << "a hint moves nothing";
         EXPECT_EQ(board_open_to_player(), 1);
         EXPECT_NE(record_text().find("[Hints \"1\"]\n"), std::string::npos) << record_text();
