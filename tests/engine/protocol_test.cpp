@@ -30,7 +30,7 @@ std::string board_text(std::vector<std::string> rows) {
 }
 
 std::string with_piece(std::string text, int square, char piece) {
-    text[square] = piece;
+    text.replace(static_cast<size_t>(square), 1, 1, piece);
     return text;
 }
 
