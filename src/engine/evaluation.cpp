@@ -28,19 +28,10 @@ static int corner_distance(int square) {
     return rows + columns;
 }
 
-// A corner lies open along a line from the square once the king has left its own.
+// A corner lies open along a line from the square once the king has left his own.
 static bool corner_open_from(const Position &position, int square) {
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[square][direction];
-        const int length = ray_length[square][direction];
-        if (length == 0 || !is_corner_square(ray[length - 1])) {
-            continue;
-        }
-        int i = 0;
-        while (i < length && (position.stone[ray[i]] == STONE_NONE || ray[i] == position.king)) {
-            ++i;
-        }
-        if (i == length) {
+        if (corner_line_open(position, square, direction)) {
             return true;
         }
     }

@@ -384,19 +384,24 @@ SquareSet capture_squares(const Position &position) {
     return {static_cast<uint64_t>(beside), static_cast<uint64_t>(beside >> 64)};
 }
 
+bool corner_line_open(const Position &position, int square, int direction) {
+    const uint8_t *ray = ray_square[square][direction];
+    const int length = ray_length[square][direction];
+    if (length == 0 || !is_corner_square(ray[length - 1])) {
+        return false;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (position.stone[ray[i]] != STONE_NONE && ray[i] != position.king) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int king_open_corners(const Position &position) {
     int open = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[position.king][direction];
-        const int length = ray_length[position.king][direction];
-        if (length == 0 || !is_corner_square(ray[length - 1])) {
-            continue;
-        }
-        int i = 0;
-        while (i < length && position.stone[ray[i]] == STONE_NONE) {
-            ++i;
-        }
-        open += i == length;
+        open += corner_line_open(position, position.king, direction);
     }
     return open;
 }

@@ -93,6 +93,10 @@ bool is_legal_move(const Position &position, Move move);
 // Corners the king reaches in one move.
 int king_open_corners(const Position &position);
 
+// The line from the square runs empty to a corner; the king's own square counts as empty, as he
+// would leave it to walk there.
+bool corner_line_open(const Position &position, int square, int direction);
+
 int count_pieces(const SquareSet &set);
 
 // The lowest square of a non-empty set, removed from it.

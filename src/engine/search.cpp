@@ -199,19 +199,12 @@ static bool brown_cannot_block(const Position &position) {
     int open = 0;
     bool closable = false;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[position.king][direction];
-        const int length = ray_length[position.king][direction];
-        if (length == 0 || !is_corner_square(ray[length - 1])) {
-            continue;
-        }
-        int empty = 0;
-        while (empty < length && position.stone[ray[empty]] == STONE_NONE) {
-            ++empty;
-        }
-        if (empty < length) {
+        if (!corner_line_open(position, position.king, direction)) {
             continue;
         }
         ++open;
+        const uint8_t *ray = ray_square[position.king][direction];
+        const int length = ray_length[position.king][direction];
         for (int i = 0; i + 1 < length && !closable; ++i) {
             closable = brown_reaches(position, ray[i]);
         }
