@@ -343,6 +343,9 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score -= corner_distance(king) * weights.corner_distance;
     score += wall_score(position, weights);
     score += corner_guard_score(position, engine_side, weights);
+    if (engine_side == SIDE_WHITE && score < 0 && is_edge_square(king)) {
+        score = score * weights.edge_lead / 100;
+    }
     return position.side == SIDE_WHITE ? score : -score;
 }
 
@@ -362,6 +365,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"few_white", &EvalWeights::few_white},
     {"king_move_alone", &EvalWeights::king_move_alone},
     {"king_on_edge", &EvalWeights::king_on_edge},
+    {"edge_lead", &EvalWeights::edge_lead},
     {"enclosed_side", &EvalWeights::enclosed_side},
     {"corner_guard", &EvalWeights::corner_guard},
     {"corner_sealed", &EvalWeights::corner_sealed},

@@ -321,26 +321,29 @@ struct Circle {
 };
 } // namespace
 
-// With no history the engine goes round here; given the circle twice, normal and hard leave it.
-static void expect_circle_left(Searcher &searcher, const std::atomic<bool> &stop,
-                               const Circle &circle) {
-    const int depth = 6;
+// Plays the circle `plies` plies into the picture, keeping each position as the game's history.
+static void go_round(Position &position, std::vector<uint64_t> &earlier, const Circle &circle) {
     load_picture(circle.picture);
-    Position position;
     ASSERT_TRUE(set_position(position, board, 0));
-    std::vector<uint64_t> earlier;
     for (int ply = 0; ply < circle.plies; ++ply) {
         ASSERT_TRUE(is_legal_move(position, circle.circle[ply % 4]));
         earlier.push_back(position.key);
         Undo undo;
         make_move(position, circle.circle[ply % 4], undo);
     }
+}
+
+constexpr int CIRCLE_DEPTH = 6;
+
+// Given the circle twice, normal and hard leave it.
+static void expect_circle_left(Searcher &searcher, const std::atomic<bool> &stop,
+                               const Circle &circle) {
+    Position position;
+    std::vector<uint64_t> earlier;
+    go_round(position, earlier, circle);
     const Move round = circle.circle[circle.plies % 4];
-    ASSERT_EQ(search_best_move(searcher, position, {}, {depth, 0, 0, 0, 0}, stop, nullptr, nullptr),
-              round)
-        << "the engine no longer goes round here: the case shows nothing";
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
-        SearchLimits limits{depth, 0, 0, 0, level_limits(level).contempt};
+        SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(level).contempt};
         clear_searcher(searcher);
         const Move move =
             search_best_move(searcher, position, earlier, limits, stop, nullptr, nullptr);
@@ -349,19 +352,28 @@ static void expect_circle_left(Searcher &searcher, const std::atomic<bool> &stop
     }
 }
 
-// f8-f7 g8-g7 f7-f8 g7-g8 once, then three more: g7-g8 would come back a third time.
+// f8-f7 g8-g7 f7-f8 g7-g8 once, then three more: g7-g8 would come back a third time. With no
+// history brown goes round here, so it is the history that makes it leave.
 TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
-    expect_circle_left(
-        *searcher_, stop_,
-        {CIRCLE_BROWN,
-         {make_move(38, 49), make_move(39, 50), make_move(49, 38), make_move(50, 39)},
-         7});
+    const Circle circle = {
+        CIRCLE_BROWN,
+        {make_move(38, 49), make_move(39, 50), make_move(49, 38), make_move(50, 39)},
+        7};
+    Position position;
+    std::vector<uint64_t> earlier;
+    go_round(position, earlier, circle);
+    clear_searcher(*searcher_);
+    ASSERT_EQ(search_best_move(*searcher_, position, {}, {CIRCLE_DEPTH, 0, 0, 0, 0}, stop_, nullptr,
+                               nullptr),
+              circle.circle[circle.plies % 4])
+        << "brown no longer goes round here: the case shows nothing";
+    expect_circle_left(*searcher_, stop_, circle);
 }
 
-// c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time. Still goes round: white
-// weighs itself far behind in material, and a draw less a tempo beats every way out it sees,
-// though a king on the edge can never be taken. Enable once white judges such a king as safe.
-TEST_F(KnownAnswer, DISABLED_WhiteLeavesTheCornerChaseGoneRoundTwice) {
+// c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time, about eleven pieces
+// behind. A king on the edge can never be taken, so white is not losing and must not settle for
+// a draw less a tempo.
+TEST_F(KnownAnswer, WhiteLeavesTheCornerChaseGoneRoundTwice) {
     expect_circle_left(
         *searcher_, stop_,
         {CIRCLE_WHITE,
