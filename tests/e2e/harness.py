@@ -98,6 +98,38 @@ def load_play_screen_art(holder):
     holder.play_buttons = [asset(18), asset(19)]
 
 
+class ScreenChecks:
+    """Which screen is up, for a test class that holds the palette, backdrop, background and
+    play_buttons of the game's art (load_play_screen_art or its own)."""
+
+    def shows_bitmap(self, picture, bitmap, left, top, step=3):
+        """The bitmap's opaque pixels, sampled every `step`, at (left, top) of the picture."""
+        return all(
+            picture.pixel(left + x, top + y) == self.palette[bitmap.index(x, y)]
+            for y in range(0, bitmap.height, step)
+            for x in range(0, bitmap.width, step)
+            if bitmap.index(x, y) != 0 and left + x < WIDTH and top + y < HEIGHT
+        )
+
+    def title(self, picture):
+        return all(
+            picture.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
+            for x, y in ((20, 20), (300, 240), (600, 450))
+        )
+
+    def menu(self, picture):
+        return any(self.shows_bitmap(picture, button, 75, 200) for button in self.play_buttons)
+
+    def start_screen(self, picture):
+        """The bare board, with no piece on the throne."""
+        left, top = square_origin(60)
+        return all(
+            picture.pixel(x, y) == self.palette[self.background.index(x, y)]
+            for y in range(top, top + 32, 4)
+            for x in range(left, left + 32, 4)
+        )
+
+
 def text_pixels(text):
     """The pixels the library's font sets for `text`, from the text's top-left corner."""
     data = subprocess.run([TEXT_DUMP, text], capture_output=True, check=True).stdout

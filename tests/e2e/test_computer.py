@@ -29,7 +29,7 @@ def box_centre(name):
     return left + width // 2, top + 10
 
 
-class ComputerGame(unittest.TestCase):
+class ComputerGame(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.load_play_screen_art(cls)
@@ -78,11 +78,7 @@ class ComputerGame(unittest.TestCase):
 
     def open_start_screen(self):
         """From the title through the menu, with its Computer button, to the start screen."""
-        self.wait_until(
-            lambda p: all(p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                          for x, y in ((20, 20), (300, 240), (600, 450))),
-            "the title screen",
-        )
+        self.wait_until(self.title, "the title screen")
         self.game.screen.key("Escape")
         picture = self.wait_until(self.shows_menu, "the main menu")
         self.assertTrue(

@@ -31,7 +31,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-class PacedScreens(unittest.TestCase):
+class PacedScreens(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.palette = [harness.allegro_rgb(entry) for entry in harness.asset(PALETTE)]
@@ -47,38 +47,11 @@ class PacedScreens(unittest.TestCase):
 
     # --- which screen is up ---------------------------------------------------------------
 
-    def shows(self, picture, bitmap, left, top, step=3):
-        """The bitmap's opaque pixels, sampled, at (left, top)."""
-        return all(
-            picture.pixel(left + x, top + y) == self.palette[bitmap.index(x, y)]
-            for y in range(0, bitmap.height, step)
-            for x in range(0, bitmap.width, step)
-            if bitmap.index(x, y) != 0 and left + x < harness.WIDTH and top + y < harness.HEIGHT
-        )
-
-    def title(self, p):
-        return all(
-            p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-            for x, y in ((20, 20), (300, 240), (600, 450))
-        )
-
-    def menu(self, p):
-        return any(self.shows(p, button, 75, 200) for button in self.play_buttons)
-
     def page(self, p):
-        return self.shows(p, self.page_overlay, 40, 100)
-
-    def start_screen(self, p):
-        """The bare board, with no pieces on it."""
-        left, top = KING_SQUARE_ORIGIN
-        return all(
-            p.pixel(x, y) == self.palette[self.background.index(x, y)]
-            for y in range(top, top + 32, 4)
-            for x in range(left, left + 32, 4)
-        )
+        return self.shows_bitmap(p, self.page_overlay, 40, 100)
 
     def play_screen(self, p):
-        return self.shows(p, self.king, *KING_SQUARE_ORIGIN)
+        return self.shows_bitmap(p, self.king, *KING_SQUARE_ORIGIN)
 
     def wait_for(self, screen, what):
         self.game.wait_for(lambda: screen(self.game.screen.capture()), 10.0, what)

@@ -60,7 +60,7 @@ GLIDE_SECONDS_PER_SQUARE = 32 / 250
 GLIDE_TOLERANCE = 8
 
 
-class PlayScreen(unittest.TestCase):
+class PlayScreen(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.load_play_screen_art(cls)
@@ -281,13 +281,7 @@ class PlayScreen(unittest.TestCase):
 
     def leave_title(self):
         """Waits for the title screen, looking clear of the pointer's arrow, and ends it."""
-        self.wait_until(
-            lambda p: all(
-                p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                for x, y in ((20, 20), (300, 240), (600, 450))
-            ),
-            "the title screen",
-        )
+        self.wait_until(self.title, "the title screen")
         self.game.screen.key("Escape")
 
     def start_from_title(self):
@@ -468,13 +462,7 @@ class PlayScreen(unittest.TestCase):
         self.game.process.communicate()
         self.game.screen.stop()
         self.game.start()
-        self.wait_until(
-            lambda p: all(
-                p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                for x, y in ((20, 20), (300, 240), (600, 450))
-            ),
-            "the title screen again",
-        )
+        self.wait_until(self.title, "the title screen again")
         self.game.screen.key("Escape")
         self.enter_game(unfinished=True)
         picture = self.wait_until(after_capture, "the game continued")

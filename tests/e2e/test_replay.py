@@ -50,7 +50,7 @@ def shows_page(picture):
     return sum(1 for x, y in grid if sum(picture.pixel(x, y)) > 550) > 0.9 * len(grid)
 
 
-class Replay(unittest.TestCase):
+class Replay(harness.ScreenChecks, unittest.TestCase):
     shows_menu = test_play.PlayScreen.shows_menu
     shows_piece = test_play.PlayScreen.shows_piece
     sprite_mismatches = test_play.PlayScreen.sprite_mismatches
@@ -92,13 +92,7 @@ class Replay(unittest.TestCase):
 
     def test_a_saved_game_listed_opened_stepped_through_and_left_unchanged(self):
         self.start()
-        self.wait_until(
-            lambda p: all(
-                p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                for x, y in ((20, 20), (300, 240), (600, 450))
-            ),
-            "the title screen",
-        )
+        self.wait_until(self.title, "the title screen")
         self.key("Escape")
         self.wait_until(self.shows_menu, "the menu")
         # A quick click: a button still held as the start screen comes would start a game.

@@ -42,7 +42,7 @@ class Scaled:
         return colours.pop() if len(colours) == 1 else None
 
 
-class ScaledScreen(unittest.TestCase):
+class ScaledScreen(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.palette = [harness.allegro_rgb(entry) for entry in harness.asset(PALETTE)]
@@ -74,25 +74,6 @@ class ScaledScreen(unittest.TestCase):
             for y in range(0, harness.HEIGHT, step)
             for x in range(0, harness.WIDTH, step)
             if not harness.under_arrow(x, y)
-        )
-
-    def menu(self, p):
-        return any(
-            all(
-                p.pixel(75 + x, 200 + y) == self.palette[button.index(x, y)]
-                for y in range(0, button.height, 3)
-                for x in range(0, button.width, 3)
-                if button.index(x, y) != 0
-            )
-            for button in self.play_buttons
-        )
-
-    def start_screen(self, p):
-        left, top = square_origin(60)
-        return all(
-            p.pixel(x, y) == self.palette[self.background.index(x, y)]
-            for y in range(top, top + 32, 4)
-            for x in range(left, left + 32, 4)
         )
 
     def play_screen(self, p):

@@ -37,7 +37,7 @@ UNFINISHED = """[Event "Stenvarda, {event}"]
 RECORD_NAME = "2026-12-17_07-14-21.txt"
 
 
-class Screens(unittest.TestCase):
+class Screens(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.palette = [harness.allegro_rgb(entry) for entry in harness.asset(PALETTE)]
@@ -65,46 +65,19 @@ class Screens(unittest.TestCase):
 
         return self.game.wait_for(shown, 10.0, what)
 
-    def shows(self, p, bitmap, left, top, step=3):
-        """The bitmap's opaque pixels, sampled, at (left, top) of the picture."""
-        return all(
-            p.pixel(left + x, top + y) == self.palette[bitmap.index(x, y)]
-            for y in range(0, bitmap.height, step)
-            for x in range(0, bitmap.width, step)
-            if bitmap.index(x, y) != 0 and left + x < harness.WIDTH and top + y < harness.HEIGHT
-        )
-
     def arrow_at(self, p, point):
         """The arrow's every opaque pixel, in its palette colour, with its tip at `point`."""
-        return self.shows(p, self.arrow, *point, step=1)
-
-    def title(self, p):
-        return all(
-            p.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-            for x, y in ((20, 20), (300, 240), (600, 450))
-        )
-
-    def menu(self, p):
-        return any(self.shows(p, button, 75, 200) for button in self.play_buttons)
+        return self.shows_bitmap(p, self.arrow, *point, step=1)
 
     def page(self, p):
-        return self.shows(p, self.controls, 40, 100, step=5)
-
-    def start_screen(self, p):
-        """The bare board, with no piece on it."""
-        left, top = square_origin(60)
-        return all(
-            p.pixel(x, y) == self.palette[self.background.index(x, y)]
-            for y in range(top, top + 32, 4)
-            for x in range(left, left + 32, 4)
-        )
+        return self.shows_bitmap(p, self.controls, 40, 100, step=5)
 
     def dot_at(self, p, point):
         x, y = point
         return p.pixel(x, y) not in (None, self.palette[self.background.index(x, y)])
 
     def play_screen(self, p):
-        return self.shows(p, self.king, *square_origin(60))
+        return self.shows_bitmap(p, self.king, *square_origin(60))
 
     def changed_pixels(self, before, after):
         """The picture's pixels that differ between two captures."""
@@ -269,7 +242,7 @@ class Screens(unittest.TestCase):
                                10.0, f"the start screen in {what}")
         self.game.screen.key("Return")
         picture = self.wait_until(self.play_screen, "a new game")
-        self.assertTrue(self.shows(picture, self.white, *square_origin(48)), "the opening")
+        self.assertTrue(self.shows_bitmap(picture, self.white, *square_origin(48)), "the opening")
         self.game.process.kill()
         self.game.process.communicate()
         self.game.screen.stop()
@@ -284,9 +257,9 @@ class Screens(unittest.TestCase):
         self.wait_until(self.start_screen, "the offer of the unfinished game")
         self.game.screen.key("KP_Enter")
         picture = self.wait_until(
-            lambda p: self.play_screen(p) and self.shows(p, self.white, *square_origin(26)),
+            lambda p: self.play_screen(p) and self.shows_bitmap(p, self.white, *square_origin(26)),
             "the game continued after e7-e9")
-        self.assertFalse(self.shows(picture, self.white, *square_origin(48)))
+        self.assertFalse(self.shows_bitmap(picture, self.white, *square_origin(48)))
         self.assertEqual(self.records(), [RECORD_NAME], "no new game was begun")
 
 

@@ -47,7 +47,7 @@ def sounds_in(raw):
     return found
 
 
-class Heard(unittest.TestCase):
+class Heard(harness.ScreenChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.load_play_screen_art(cls)
@@ -112,18 +112,6 @@ class Heard(unittest.TestCase):
             and picture.pixel(left + x, top + y) != self.palette[sprite.index(x, y)]
         ) <= PARTICLE_TOLERANCE
 
-    def shows_menu(self, picture):
-        return any(
-            all(picture.pixel(75 + x, 200 + y) == self.palette[button.index(x, y)]
-                for y in range(button.height) for x in range(button.width)
-                if button.index(x, y) != 0)
-            for button in self.play_buttons
-        )
-
-    def shows_backdrop(self, picture):
-        return all(picture.pixel(x, y) == self.palette[self.backdrop.index(x, y)]
-                   for x, y in ((20, 20), (300, 240), (600, 450)))
-
     def shows_background(self, picture):
         return all(picture.pixel(x, y) == self.palette[self.background.index(x, y)]
                    for x, y in ((60, 60), (200, 200), (300, 100)))
@@ -144,9 +132,9 @@ class Heard(unittest.TestCase):
     def enter_game(self):
         """From the title through the menu's Play button and the start screen; the sounds the
         menu made on the way."""
-        self.wait_until(self.shows_backdrop, "the title screen")
+        self.wait_until(self.title, "the title screen")
         self.game.screen.key("Escape")
-        self.wait_until(self.shows_menu, "the main menu")
+        self.wait_until(self.menu, "the main menu")
         mark = self.mark() if os.path.exists(self.heard_path) else None
         self.click(PLAY_BUTTON)
         self.wait_until(self.shows_background, "the start screen")
@@ -229,7 +217,7 @@ class Heard(unittest.TestCase):
 
         # M in the menu switches the same sound: the next game starts silent.
         self.game.screen.key("Escape")
-        self.wait_until(self.shows_menu, "the menu again")
+        self.wait_until(self.menu, "the menu again")
         self.game.screen.key("m")
         self.click(PLAY_BUTTON)
         self.wait_until(self.shows_background, "the start screen")
@@ -252,7 +240,7 @@ class Heard(unittest.TestCase):
         for origin, destination, sprite in moves:
             self.move(origin, destination, sprite)
         self.game.screen.key("Escape")
-        self.wait_until(self.shows_menu, "the menu after the game")
+        self.wait_until(self.menu, "the menu after the game")
         self.game.screen.key("Escape")
         self.wait_until(self.shows_farewell, "the farewell page")
         self.game.screen.key("space")
