@@ -21,6 +21,7 @@
 #include "play/game_loop.h"
 #include "play/play_state.h"
 #include "play/presses.h"
+#include "play/result_banner.h"
 #include "play/screen_layout.h"
 #include "record/record_file.h"
 #include "rules/board.h"
@@ -225,9 +226,9 @@ struct WhiteMovesThenLeaves {
     ~WhiteMovesThenLeaves() { each_frame = nullptr; }
 };
 
-// A game of the player as white against the computer, left unfinished at white's turn after one
-// move each.
-void write_unfinished_computer_game(const char *brown) {
+// A game of the player as white against the computer, left unfinished at white's turn, by default
+// after one move each.
+void write_unfinished_computer_game(const char *brown, const char *moves = "1. e7-e9 d11-d10\n") {
     std::filesystem::create_directory(RECORDS_DIR);
     std::ofstream(std::string(RECORDS_DIR) + "/2026-12-17_07-14-21.txt")
         << "[Event \"Stenvarda, against the computer\"]\n"
@@ -239,8 +240,7 @@ void write_unfinished_computer_game(const char *brown) {
         << "\"]\n"
            "[Result \"*\"]\n"
            "\n"
-           "1. e7-e9 d11-d10\n"
-           "*\n";
+        << moves << "*\n";
 }
 
 // A game played on in a working directory of its own, after a game as brown against an easy white
@@ -307,6 +307,64 @@ TEST_F(GameStart, AfterEscFromAGameAgainstTheComputerTheNextGameHasTwoPlayers) {
     ASSERT_TRUE(two_players.reached_brown) << "white's move was not played";
     EXPECT_EQ(two_players.at_brown.turn_line, "brown's turn");
     EXPECT_TRUE(two_players.at_brown.board_open);
+}
+
+// The king has walked to c11 by f8 and c8, brown shuffling a piece far off; white wins with
+// c11-a11.
+constexpr const char *KING_ONE_MOVE_FROM_A11 = "1. f8-b8 f2-j2\n"
+                                               "2. f7-f9 j2-j3\n"
+                                               "3. f6-f8 j3-j2\n"
+                                               "4. f8-c8 j2-j3\n"
+                                               "5. c8-c11 j3-j2\n";
+
+// Won against the computer, a click on the result starts the next game: the same computer, the
+// same side and strength, from the start.
+TEST_F(GameStart, AfterAWinAgainstTheComputerTheNextGameIsAgainstItAgain) {
+    PlayingOn playing;
+    write_unfinished_computer_game("computer (hard)", KING_ONE_MOVE_FROM_A11);
+    int won = RESULT_NONE;
+    bool next_game = false;
+    TurnSeen next_turn;
+    int next_side = COMPUTER_NONE;
+    int next_level = -1;
+    int stage = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    each_frame = [&]() {
+        if (stage == 0) {
+            press_square(2);
+            stage = 1;
+        } else if (stage == 1 && piece_selected == 1) {
+            press_square(0);
+            stage = 2;
+        } else if (stage == 2 && result_banner_shown()) {
+            won = game_result;
+            press_square(THRONE); // the banner stands over the middle of the board
+            stage = 3;
+        } else if (stage == 3 && game_result == RESULT_NONE) {
+            next_game = board[THRONE].piece == PIECE_KING && board[0].piece == PIECE_NONE;
+            next_turn = turn_seen_now();
+            next_side = computer_side;
+            next_level = computer_level;
+            stage = 4;
+        }
+        if (stage == 4 || std::chrono::steady_clock::now() > deadline) {
+            key[KEY_ESC] = 1;
+        }
+    };
+    mouse_x = SCREEN_WIDTH / 2;
+    mouse_y = SCREEN_HEIGHT / 2;
+    mouse_b = 1;
+    play_computer_game();
+    each_frame = nullptr;
+
+    ASSERT_EQ(won, RESULT_WHITE_WINS) << "the king did not reach a11";
+    ASSERT_TRUE(next_game) << "no new game from the start";
+    EXPECT_EQ(next_turn.turn_line, "white's turn");
+    EXPECT_TRUE(next_turn.board_open);
+    EXPECT_EQ(next_side, 1);
+    EXPECT_EQ(next_level, LEVEL_HARD);
+    EXPECT_STREQ(record_header.white, "player");
+    EXPECT_STREQ(record_header.brown, "computer (hard)");
 }
 
 } // namespace
