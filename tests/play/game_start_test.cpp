@@ -262,12 +262,15 @@ class PlayingOn {
     PlayingOn &operator=(const PlayingOn &) = delete;
 
     // Continues the game in games/ from its start screen, the button already down.
-    static void continue_computer_game(WhiteMovesThenLeaves &script) {
-        script.play();
+    static void continue_computer_game() {
         mouse_x = SCREEN_WIDTH / 2;
         mouse_y = SCREEN_HEIGHT / 2;
         mouse_b = 1;
         play_computer_game();
+    }
+    static void continue_computer_game(WhiteMovesThenLeaves &script) {
+        script.play();
+        continue_computer_game();
     }
 
   private:
@@ -351,10 +354,7 @@ TEST_F(GameStart, AfterAWinAgainstTheComputerTheNextGameIsAgainstItAgain) {
             key[KEY_ESC] = 1;
         }
     };
-    mouse_x = SCREEN_WIDTH / 2;
-    mouse_y = SCREEN_HEIGHT / 2;
-    mouse_b = 1;
-    play_computer_game();
+    PlayingOn::continue_computer_game();
     each_frame = nullptr;
 
     ASSERT_EQ(won, RESULT_WHITE_WINS) << "the king did not reach a11";
