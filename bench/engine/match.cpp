@@ -31,7 +31,7 @@
 // default); `--nodes N` gives the budget of every move at once. A game still going after 400
 // plies is unfinished; its first two plies are played at random from the game's number, so that
 // games differ and a pair or both sides of a ladder share their openings. `--show` prints each
-// game's last board.
+// game's last board and its moves, which `position startpos moves …` takes to go over it.
 //
 //   stenvarda-match ladder --scale 4 --games 6
 //   stenvarda-match sprt --level normal --scale 4 corner_guard=30 ring_room=5
@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "engine/position.h"
+#include "engine/protocol.h"
 #include "engine/search.h"
 #include "sparring/sparring.h"
 #include "sprt.h"
@@ -133,6 +134,7 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
     Position position;
     set_start_position(position);
     std::vector<uint64_t> earlier;
+    std::string moves_played;
     const std::atomic<bool> stop{false};
     int ply = 0;
     for (; ply < PLY_LIMIT && position.result == RESULT_NONE; ++ply) {
@@ -156,6 +158,7 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
             std::exit(1);
         }
         earlier.push_back(position.key);
+        moves_played += ' ' + move_name(move);
         Undo undo;
         make_move(position, move, undo);
         if (undo.captured_count > 0) {
@@ -174,6 +177,7 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
                 ply);
     if (settings.show) {
         print_board(position);
+        std::printf("    moves%s\n", moves_played.c_str());
     }
     std::fflush(stdout);
     return {winner, ply};

@@ -18,7 +18,7 @@ std::string square_name(int square) {
            std::to_string(BOARD_SIDE - square_row(square));
 }
 
-static std::string move_name(Move move) {
+std::string move_name(Move move) {
     return square_name(move_from(move)) + "-" + square_name(move_to(move));
 }
 

@@ -33,3 +33,5 @@ void end_session(Session &session);
 
 // Players' names of squares: columns a-k from the left, rows 1-11 from the bottom.
 std::string square_name(int square);
+// A move as `position … moves` takes it: from-to, e7-e10.
+std::string move_name(Move move);
