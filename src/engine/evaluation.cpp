@@ -316,11 +316,20 @@ static int king_moves(const Position &position) {
     return count;
 }
 
+// White counts material by what each side has lost, so that an even game scores about even: a
+// draw then looks no better to it than play, and its king on an edge flattens its judgement only
+// when it is truly behind. Brown counts what is left, by which a draw is far worse than play.
+constexpr int WHITE_MEN_AT_START = 12;
+constexpr int BROWN_MEN_AT_START = 24;
+
 int evaluate(const Position &position, int engine_side, const EvalWeights &weights) {
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
     const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
     int score = white_men * weights.white - brown_men * weights.brown;
+    if (engine_side == SIDE_WHITE) {
+        score += BROWN_MEN_AT_START * weights.brown - WHITE_MEN_AT_START * weights.white;
+    }
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
         score += value * weights.en_prise * (en_prise > 1 ? 3 : 2) / 200;

@@ -214,6 +214,41 @@ TEST(Evaluation, BrownBesideTheKingIsWorseForWhite) {
     EXPECT_LT(white_view(KING_FLANKED), white_view(KING_FREE) - 100);
 }
 
+// Late in a game, the king safe on d1, three white pieces against seven brown ones: white has
+// lost fewer pieces and is ahead, so each brown piece it takes still counts in full.
+const Picture KING_ON_EDGE_AHEAD = {
+    ". . . . . . . . . . .", //
+    ". + . . . . . . . + .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . + . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . c . . . .", //
+    ". c . c . . . . . . .", //
+    ". . c B . . . c c . .", //
+};
+const Picture KING_ON_EDGE_FURTHER_AHEAD = {
+    ". . . . . . . . . . .", //
+    ". + . . . . . . . + .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . + . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". c . c . . . . . . .", //
+    ". . c B . . . c c . .", //
+};
+
+TEST(Evaluation, WhiteAheadWithTheKingOnAnEdgeStillCountsEachBrownPiece) {
+    init_position_tables();
+    EXPECT_GT(white_view(KING_ON_EDGE_AHEAD), 0);
+    EXPECT_GT(white_view(KING_ON_EDGE_FURTHER_AHEAD), white_view(KING_ON_EDGE_AHEAD) + 50);
+}
+
 // The side to move has one move, back to a position the game has seen: white's king from f11
 // to f10, or brown's only piece from a6 to b6.
 const Picture KING_ONE_WAY = {
