@@ -11,13 +11,17 @@ struct CornerGuard {
     int on_row; // on the corner's row, two squares from it
     int middle;
     int on_column;
+    // Brown on both squares beside the corner shuts it as surely: the corner rule can take
+    // neither while the other stands.
+    int beside_on_row;
+    int beside_on_column;
 };
 } // namespace
 static const CornerGuard CORNER_GUARDS[] = {
-    {0, 2, 12, 22},
-    {10, 8, 20, 32},
-    {110, 88, 100, 112},
-    {120, 98, 108, 118},
+    {0, 2, 12, 22, 1, 11},
+    {10, 8, 20, 32, 9, 21},
+    {110, 88, 100, 112, 111, 99},
+    {120, 98, 108, 118, 119, 109},
 };
 
 static int corner_distance(int square) {
@@ -285,7 +289,12 @@ static int corner_guard_score(const Position &position, int engine_side,
         const int weight = (on_row + on_column) * weights.guard_side +
                            (middle == STONE_BROWN) * weights.guard_middle;
         score -= weight * weights.corner_guard / (near ? 2 : 4);
-        if ((near || engine_side == SIDE_WHITE) && on_row && on_column && middle == STONE_BROWN) {
+        const bool shut = on_row && on_column && middle == STONE_BROWN;
+        if (engine_side == SIDE_WHITE &&
+            (shut || (position.stone[guard.beside_on_row] == STONE_BROWN &&
+                      position.stone[guard.beside_on_column] == STONE_BROWN))) {
+            score -= weights.white_sealed;
+        } else if (near && shut) {
             score -= weights.corner_sealed;
         } else if (middle == STONE_WHITE) {
             score += weights.corner_held;
@@ -378,6 +387,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"enclosed_side", &EvalWeights::enclosed_side},
     {"corner_guard", &EvalWeights::corner_guard},
     {"corner_sealed", &EvalWeights::corner_sealed},
+    {"white_sealed", &EvalWeights::white_sealed},
     {"corner_held", &EvalWeights::corner_held},
     {"corner_distance", &EvalWeights::corner_distance},
     {"encircled", &EvalWeights::encircled},

@@ -22,7 +22,8 @@ struct EvalWeights {
     int edge_lead = 4;
     int enclosed_side = 15; // brown beside the king, squared by their number
     int corner_guard = 11;
-    int corner_sealed = 30; // all three guards: no white piece can ever break in
+    int corner_sealed = 30; // all three guards near the king, to brown: no white piece can break in
+    int white_sealed = 80;  // as white fears it: with all four shut it can never win
     int corner_held = 30;   // a white piece on the middle guard square keeps it open
     int corner_distance = 6;
     int encircled = 400;    // a closed brown ring: the king never reaches an edge

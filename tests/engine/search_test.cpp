@@ -180,6 +180,40 @@ TEST(Evaluation, ACornerSealedForGoodIsWorseForWhiteThanOneGuarded) {
     EXPECT_LT(white_view(CORNER_SEALED), white_view(CORNER_GUARDED) - 100);
 }
 
+// Brown on b11 and a10, both beside the corner a11, shuts it for good: the corner rule can take
+// neither while the other stands. One step further out the corner stays open.
+const Picture CORNER_SHUT_BESIDE = {
+    ". c . . . . . . . . .", //
+    "c . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . B . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture CORNER_BESIDE_OPEN = {
+    ". . c . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    "c . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . B . . . . . .", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST(Evaluation, ACornerShutByTheSquaresBesideItIsWorseForWhiteThanOneOpen) {
+    init_position_tables();
+    EXPECT_LT(white_view(CORNER_SHUT_BESIDE), white_view(CORNER_BESIDE_OPEN) - 50);
+}
+
 // Brown on three sides of the king is one piece from taking it; the same pieces elsewhere are
 // no threat at all.
 const Picture KING_FLANKED = {
