@@ -175,11 +175,6 @@ const Picture CORNER_GUARDED = {
     ". . . . . . . . . . .", //
 };
 
-TEST(Evaluation, ACornerSealedForGoodIsWorseForWhiteThanOneGuarded) {
-    init_position_tables();
-    EXPECT_LT(white_view(CORNER_SEALED), white_view(CORNER_GUARDED) - 100);
-}
-
 // Brown on b11 and a10, both beside the corner a11, shuts it for good: the corner rule can take
 // neither while the other stands. One step further out the corner stays open.
 const Picture CORNER_SHUT_BESIDE = {
@@ -209,9 +204,17 @@ const Picture CORNER_BESIDE_OPEN = {
     ". . . . . . . . . . .", //
 };
 
-TEST(Evaluation, ACornerShutByTheSquaresBesideItIsWorseForWhiteThanOneOpen) {
+TEST(Evaluation, ACornerShutForGoodIsWorseForWhiteThanOneOpen) {
     init_position_tables();
-    EXPECT_LT(white_view(CORNER_SHUT_BESIDE), white_view(CORNER_BESIDE_OPEN) - 50);
+    struct Case {
+        const Picture &shut;
+        const Picture &open;
+        int margin; // three guards also count as guards, shut or not
+    };
+    for (const Case &pair : {Case{CORNER_SEALED, CORNER_GUARDED, 100},
+                             Case{CORNER_SHUT_BESIDE, CORNER_BESIDE_OPEN, 50}}) {
+        EXPECT_LT(white_view(pair.shut), white_view(pair.open) - pair.margin);
+    }
 }
 
 // Brown on three sides of the king is one piece from taking it; the same pieces elsewhere are
