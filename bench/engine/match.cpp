@@ -3,14 +3,16 @@
 // Not installed: it measures strength for the developers. Every game runs at a node budget, so
 // that a series is the same on a busy machine and can be repeated.
 //
-//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [PLAYER:OPPONENT ...]
+//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [--set NAME=VALUE ...]
+//                          [PLAYER:OPPONENT ...]
 //
 // Plays each pairing from both sides, N games a side (4 by default), and prints a line per game
 // and a Markdown table: player, side, opponent, games, won, lost, unfinished, average plies.
 // Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
 // searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
 // those that the levels' goals speak of. Game G (1 by default) is the first: a series split over
-// several processes gives each its own G.
+// several processes gives each its own G. `--set` changes a weight of every level's evaluation,
+// so that a change can be measured on the whole ladder before it goes into the game.
 //
 //   stenvarda-match sprt [--level L] [--scale S] [--nodes N] [--elo0 E] [--elo1 E]
 //                        [--alpha A] [--beta B] [--pairs P] [--first G]
@@ -212,8 +214,8 @@ bool player_by_name(const std::string &name, Player &player) {
     std::exit(2);
 }
 
-int run_ladder(const std::vector<std::string> &pairings, int games, int first,
-               const Settings &settings, Searcher searchers[2]) {
+int run_ladder(const std::vector<std::string> &pairings, const EvalWeights &weights, int games,
+               int first, const Settings &settings, Searcher searchers[2]) {
     std::vector<std::string> rows;
     for (const std::string &pairing : pairings) {
         const size_t colon = pairing.find(':');
@@ -223,6 +225,8 @@ int run_ladder(const std::vector<std::string> &pairings, int games, int first,
             !player_by_name(pairing.substr(colon + 1), opponent)) {
             refuse("not a pairing of known players: " + pairing);
         }
+        player.weights = weights;
+        opponent.weights = weights;
         for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
             const Player *players[2];
             players[side] = &player;
@@ -361,7 +365,7 @@ int main(int argc, char **argv) {
             test.pairs = static_cast<int>(number_argument(argc, argv, index));
         } else if (option == "--level" && index + 1 < argc) {
             level = argv[++index];
-        } else if (option == "--base" && index + 1 < argc) {
+        } else if (option == (ladder ? "--set" : "--base") && index + 1 < argc) {
             base_words.push_back(argv[++index]);
         } else if (option.rfind("--", 0) == 0) {
             refuse("unknown option " + option);
@@ -379,19 +383,20 @@ int main(int argc, char **argv) {
     init_searcher(searchers[0], TABLE_BITS_PLAY);
     init_searcher(searchers[1], TABLE_BITS_PLAY);
 
+    EvalWeights base_weights;
+    for (const std::string &word : base_words) {
+        set_weight(base_weights, word);
+    }
     if (ladder) {
         if (words.empty()) {
             words = {"normal:simple3", "normal:simple2", "easy:simple2",
                      "hard:normal",    "normal:easy",    "hard:easy"};
         }
-        return run_ladder(words, games, first, settings, searchers.get());
+        return run_ladder(words, base_weights, games, first, settings, searchers.get());
     }
-    Player base{"base", 0, EvalWeights{}, 0};
+    Player base{"base", 0, base_weights, 0};
     if (!level_by_name(level, base.level)) {
         refuse("no level " + level);
-    }
-    for (const std::string &word : base_words) {
-        set_weight(base.weights, word);
     }
     Player candidate = base;
     candidate.name = "candidate";
