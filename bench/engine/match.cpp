@@ -200,8 +200,8 @@ bool level_by_name(const std::string &name, int &level) {
     return false;
 }
 
-bool player_by_name(const std::string &name, Player &player) {
-    player = Player{name, 0, EvalWeights{}, 0};
+bool player_by_name(const std::string &name, const EvalWeights &weights, Player &player) {
+    player = Player{name, 0, weights, 0};
     if (name == "simple2" || name == "simple3") {
         player.simple_depth = name.back() - '0';
         return true;
@@ -221,12 +221,11 @@ int run_ladder(const std::vector<std::string> &pairings, const EvalWeights &weig
         const size_t colon = pairing.find(':');
         Player player;
         Player opponent;
-        if (colon == std::string::npos || !player_by_name(pairing.substr(0, colon), player) ||
-            !player_by_name(pairing.substr(colon + 1), opponent)) {
+        if (colon == std::string::npos ||
+            !player_by_name(pairing.substr(0, colon), weights, player) ||
+            !player_by_name(pairing.substr(colon + 1), weights, opponent)) {
             refuse("not a pairing of known players: " + pairing);
         }
-        player.weights = weights;
-        opponent.weights = weights;
         for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
             const Player *players[2];
             players[side] = &player;
