@@ -143,15 +143,21 @@ static void enter(Searcher &searcher, const Position &position, int ply, Move mo
     const int here = searcher.root_index + ply;
     searcher.path.push_back(position.key);
     searcher.played[ply] = move;
-    searcher.capture_index[ply] = captured ? here : searcher.capture_index[ply - 1];
+    // The side that moved there is the one not to move now.
+    const int mover = position.side ^ 1;
+    searcher.capture_index[ply][mover] = captured ? here : searcher.capture_index[ply - 1][mover];
+    searcher.capture_index[ply][mover ^ 1] = searcher.capture_index[ply - 1][mover ^ 1];
     searcher.repeat_floor[ply] =
         captured || move == MOVE_NONE ? here : searcher.repeat_floor[ply - 1];
 }
 
 static int static_score(const Searcher &searcher, const Position &position, int ply) {
     const int score = evaluate(position, searcher.side, searcher.weights);
+    // Only the side ahead taking a piece is progress: losing one of its own must not look like
+    // getting on with it.
+    const int ahead = score > 0 ? position.side : position.side ^ 1;
     const int stalled =
-        std::min(searcher.root_index + ply - searcher.capture_index[ply], STALL_PLIES);
+        std::min(searcher.root_index + ply - searcher.capture_index[ply][ahead], STALL_PLIES);
     return score - score * stalled / (2 * STALL_PLIES);
 }
 
@@ -328,6 +334,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
                            move != table_move && !threat;
         int score;
+        bool beats_best = false;
         if (i == 0) {
             score =
                 -search(searcher, position, next_depth, -beta, -alpha, ply + 1, extended + extend);
@@ -345,6 +352,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
                 score = -search(searcher, position, next_depth, -alpha - 1, -alpha, ply + 1,
                                 extended + extend);
             }
+            beats_best = score > alpha && !searcher.stopped;
             if (score > alpha && score < beta) {
                 score = -search(searcher, position, next_depth, -beta, -alpha, ply + 1,
                                 extended + extend);
@@ -353,6 +361,12 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         searcher.path.pop_back();
         unmake_move(position, undo);
         if (searcher.stopped) {
+            // A root move that beat the best so far is the better one, though its full score
+            // was not known in time.
+            if (ply == 0 && beats_best) {
+                searcher.pv[0][0] = move;
+                searcher.pv_length[0] = 1;
+            }
             return 0;
         }
         if (score > best) {
@@ -438,7 +452,8 @@ Move search_best_move(Searcher &searcher, const Position &root,
     searcher.path.reserve(earlier.size() + PLY_MAX);
     searcher.root_index = static_cast<int>(earlier.size());
     searcher.played[0] = MOVE_NONE;
-    searcher.capture_index[0] = 0;
+    searcher.capture_index[0][SIDE_WHITE] = 0;
+    searcher.capture_index[0][SIDE_BROWN] = 0;
     searcher.repeat_floor[0] = 0;
     for (auto &history : searcher.history) {
         for (int &value : history) {

@@ -64,11 +64,12 @@ struct Searcher {
     std::vector<uint64_t> path;
     int root_index;
     // By ply: the move that led there (MOVE_NONE for a pass), whether the side to move there
-    // had to answer a threat, the place in `path` of the latest position after a capture, and
-    // of the latest after a capture or a pass, before which no position can come again.
+    // had to answer a threat, the place in `path` of the latest position after a capture by
+    // each side, and of the latest after a capture or a pass, before which no position can come
+    // again.
     Move played[PLY_MAX];
     bool answering[PLY_MAX];
-    int capture_index[PLY_MAX];
+    int capture_index[PLY_MAX][2];
     int repeat_floor[PLY_MAX];
     uint64_t nodes;
     SearchLimits limits;

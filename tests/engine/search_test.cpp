@@ -453,6 +453,43 @@ TEST_F(KnownAnswer, WhiteLeavesTheCornerChaseGoneRoundTwice) {
          8});
 }
 
+// Brown, far behind after a long stretch without a capture, takes the free white piece on 19
+// by 42-20: a piece won back must not look worse than letting white's lead fade.
+const Picture FREE_PIECE_LATE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . c + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . + . . . c .", //
+    ". . . . + + + . . . .", //
+    ". . . . + B + . . . .", //
+    ". . . . + + + . . . .", //
+    ". . . . . + . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". c c c c c c . . . .", //
+};
+
+TEST_F(KnownAnswer, BrownBehindTakesAFreePieceAfterALongStretchWithoutCaptures) {
+    load_picture(FREE_PIECE_LATE);
+    Position position;
+    ASSERT_TRUE(set_position(position, board, 1));
+    const Move take = make_move(42, 20);
+    ASSERT_EQ(count_captures(position, take), 1);
+    // Keys of a hundred plies without a capture, each a position of its own.
+    std::vector<uint64_t> earlier(100);
+    for (size_t i = 0; i < earlier.size(); ++i) {
+        earlier[i] = i + 1;
+    }
+    for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
+        clear_searcher(*searcher_);
+        EXPECT_EQ(search_best_move(*searcher_, position, earlier,
+                                   {4, 0, 0, 0, level_limits(level).contempt}, stop_, nullptr,
+                                   nullptr),
+                  take)
+            << level;
+    }
+}
+
 // Easy's noise varies its replies to the same position, game after game.
 TEST_F(KnownAnswer, EasyVariesItsReplies) {
     load_picture(START_POSITION);
