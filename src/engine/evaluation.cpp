@@ -299,6 +299,9 @@ static int corner_guard_score(const Position &position, int engine_side,
         } else if (middle == STONE_WHITE) {
             score += weights.corner_held;
         }
+        score += ((position.stone[guard.beside_on_row] == STONE_WHITE) +
+                  (position.stone[guard.beside_on_column] == STONE_WHITE)) *
+                 weights.corner_beside;
     }
     return score;
 }
@@ -389,6 +392,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"corner_sealed", &EvalWeights::corner_sealed},
     {"white_sealed", &EvalWeights::white_sealed},
     {"corner_held", &EvalWeights::corner_held},
+    {"corner_beside", &EvalWeights::corner_beside},
     {"corner_distance", &EvalWeights::corner_distance},
     {"encircled", &EvalWeights::encircled},
     {"ring_room", &EvalWeights::ring_room},

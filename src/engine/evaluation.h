@@ -27,6 +27,8 @@ struct EvalWeights {
     int corner_sealed = 30; // all three guards near the king, to brown: no white piece can break in
     int white_sealed = 80;  // as white fears it: with all four shut it can never win
     int corner_held = 30;   // a white piece on the middle guard square keeps it open
+    // A white piece on a square beside a corner keeps brown from shutting it with those two.
+    int corner_beside = 30;
     int corner_distance = 6;
     int encircled = 400;    // a closed brown ring: the king never reaches an edge
     int ring_room = 3;      // each square left to the king inside the ring

@@ -217,6 +217,49 @@ TEST(Evaluation, ACornerShutForGoodIsWorseForWhiteThanOneOpen) {
     }
 }
 
+// A white piece beside a corner keeps brown from shutting it with the two squares there; the
+// same piece in the middle of the board does nothing for the corner. Both sides judge so.
+const Picture WHITE_BESIDE_CORNER = {
+    ". + . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . B . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . c c c . . . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture WHITE_IN_THE_MIDDLE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . B . . .", //
+    ". . . . . . . . . . .", //
+    ". . . + . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . c c c . . . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST(Evaluation, AWhitePieceBesideACornerIsBetterForWhite) {
+    init_position_tables();
+    for (int judge : {SIDE_WHITE, SIDE_BROWN}) {
+        Position beside;
+        Position middle;
+        load_picture(WHITE_BESIDE_CORNER);
+        set_position(beside, board, 0);
+        load_picture(WHITE_IN_THE_MIDDLE);
+        set_position(middle, board, 0);
+        EXPECT_GT(evaluate(beside, judge, EvalWeights{}), evaluate(middle, judge, EvalWeights{}))
+            << judge;
+    }
+}
+
 // Brown on three sides of the king is one piece from taking it; the same pieces elsewhere are
 // no threat at all.
 const Picture KING_FLANKED = {
