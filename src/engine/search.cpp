@@ -143,10 +143,12 @@ static void enter(Searcher &searcher, const Position &position, int ply, Move mo
     const int here = searcher.root_index + ply;
     searcher.path.push_back(position.key);
     searcher.played[ply] = move;
-    // The side that moved there is the one not to move now.
-    const int mover = position.side ^ 1;
-    searcher.capture_index[ply][mover] = captured ? here : searcher.capture_index[ply - 1][mover];
-    searcher.capture_index[ply][mover ^ 1] = searcher.capture_index[ply - 1][mover ^ 1];
+    std::memcpy(searcher.capture_index[ply], searcher.capture_index[ply - 1],
+                sizeof searcher.capture_index[ply]);
+    if (captured) {
+        // The side that moved there is the one not to move now.
+        searcher.capture_index[ply][position.side ^ 1] = here;
+    }
     searcher.repeat_floor[ply] =
         captured || move == MOVE_NONE ? here : searcher.repeat_floor[ply - 1];
 }
@@ -452,8 +454,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
     searcher.path.reserve(earlier.size() + PLY_MAX);
     searcher.root_index = static_cast<int>(earlier.size());
     searcher.played[0] = MOVE_NONE;
-    searcher.capture_index[0][SIDE_WHITE] = 0;
-    searcher.capture_index[0][SIDE_BROWN] = 0;
+    std::memset(searcher.capture_index[0], 0, sizeof searcher.capture_index[0]);
     searcher.repeat_floor[0] = 0;
     for (auto &history : searcher.history) {
         for (int &value : history) {

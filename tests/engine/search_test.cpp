@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -218,7 +219,7 @@ TEST(Evaluation, ACornerShutForGoodIsWorseForWhiteThanOneOpen) {
 }
 
 // A white piece beside a corner keeps brown from shutting it with the two squares there; the
-// same piece in the middle of the board does nothing for the corner. Both sides judge so.
+// same piece in the middle of the board, on 80, does nothing for the corner. Both sides judge so.
 const Picture WHITE_BESIDE_CORNER = {
     ". + . . . . . . . . .", //
     ". . . . . . . . . . .", //
@@ -232,29 +233,16 @@ const Picture WHITE_BESIDE_CORNER = {
     ". . . . c c c . . . .", //
     ". . . . . . . . . . .", //
 };
-const Picture WHITE_IN_THE_MIDDLE = {
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . B . . .", //
-    ". . . . . . . . . . .", //
-    ". . . + . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . c c c . . . .", //
-    ". . . . . . . . . . .", //
-};
 
 TEST(Evaluation, AWhitePieceBesideACornerIsBetterForWhite) {
     init_position_tables();
+    load_picture(WHITE_BESIDE_CORNER);
+    Position beside;
+    ASSERT_TRUE(set_position(beside, board, 0));
+    std::swap(board[1].piece, board[80].piece);
+    Position middle;
+    ASSERT_TRUE(set_position(middle, board, 0));
     for (int judge : {SIDE_WHITE, SIDE_BROWN}) {
-        Position beside;
-        Position middle;
-        load_picture(WHITE_BESIDE_CORNER);
-        set_position(beside, board, 0);
-        load_picture(WHITE_IN_THE_MIDDLE);
-        set_position(middle, board, 0);
         EXPECT_GT(evaluate(beside, judge, EvalWeights{}), evaluate(middle, judge, EvalWeights{}))
             << judge;
     }
@@ -520,9 +508,7 @@ TEST_F(KnownAnswer, BrownBehindTakesAFreePieceAfterALongStretchWithoutCaptures) 
     ASSERT_EQ(count_captures(position, take), 1);
     // Keys of a hundred plies without a capture, each a position of its own.
     std::vector<uint64_t> earlier(100);
-    for (size_t i = 0; i < earlier.size(); ++i) {
-        earlier[i] = i + 1;
-    }
+    std::iota(earlier.begin(), earlier.end(), 1);
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
         clear_searcher(*searcher_);
         EXPECT_EQ(search_best_move(*searcher_, position, earlier,
