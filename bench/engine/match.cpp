@@ -3,10 +3,11 @@
 // Not installed: it measures strength for the developers. Every game runs at a node budget, so
 // that a series is the same on a busy machine and can be repeated.
 //
-//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [--set NAME=VALUE ...]
-//                          [PLAYER:OPPONENT ...]
+//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [--side SIDE]
+//                          [--set NAME=VALUE ...] [PLAYER:OPPONENT ...]
 //
-// Plays each pairing from both sides, N games a side (4 by default), and prints a line per game
+// Plays each pairing from both sides, or from the player's SIDE (white or brown) alone, N games a
+// side (4 by default), and prints a line per game
 // and a Markdown table: player, side, opponent, games, won, lost, unfinished, average plies.
 // Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
 // searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
@@ -70,6 +71,7 @@ struct Settings {
     int scale = 1;
     uint64_t nodes = 0; // every move's budget, when given
     bool show = false;
+    int side = -1; // the player's only side in a ladder, or -1 for both
 };
 
 struct GameResult {
@@ -227,6 +229,9 @@ int run_ladder(const std::vector<std::string> &pairings, const EvalWeights &weig
             refuse("not a pairing of known players: " + pairing);
         }
         for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
+            if (settings.side >= 0 && side != settings.side) {
+                continue;
+            }
             const Player *players[2];
             players[side] = &player;
             players[side ^ 1] = &opponent;
@@ -362,6 +367,12 @@ int main(int argc, char **argv) {
             test.beta = number_argument(argc, argv, index);
         } else if (option == "--pairs") {
             test.pairs = static_cast<int>(number_argument(argc, argv, index));
+        } else if (option == "--side" && index + 1 < argc) {
+            const std::string side = argv[++index];
+            if (side != side_name(SIDE_WHITE) && side != side_name(SIDE_BROWN)) {
+                refuse("no side " + side + ": white or brown");
+            }
+            settings.side = side == side_name(SIDE_WHITE) ? SIDE_WHITE : SIDE_BROWN;
         } else if (option == "--level" && index + 1 < argc) {
             level = argv[++index];
         } else if (option == (ladder ? "--set" : "--base") && index + 1 < argc) {
