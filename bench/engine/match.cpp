@@ -7,8 +7,8 @@
 //                          [--set NAME=VALUE ...] [PLAYER:OPPONENT ...]
 //
 // Plays each pairing from both sides, or from the player's SIDE (white or brown) alone, N games a
-// side (4 by default), and prints a line per game
-// and a Markdown table: player, side, opponent, games, won, lost, unfinished, average plies.
+// side (4 by default), and prints a line per game and a Markdown table: player, side, opponent,
+// games, won, lost, unfinished, average plies.
 // Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
 // searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
 // those that the levels' goals speak of. Game G (1 by default) is the first: a series split over
@@ -367,7 +367,7 @@ int main(int argc, char **argv) {
             test.beta = number_argument(argc, argv, index);
         } else if (option == "--pairs") {
             test.pairs = static_cast<int>(number_argument(argc, argv, index));
-        } else if (option == "--side" && index + 1 < argc) {
+        } else if (option == "--side" && ladder && index + 1 < argc) {
             const std::string side = argv[++index];
             if (side != side_name(SIDE_WHITE) && side != side_name(SIDE_BROWN)) {
                 refuse("no side " + side + ": white or brown");
