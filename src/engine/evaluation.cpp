@@ -342,7 +342,6 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     if (engine_side == SIDE_WHITE) {
         score += BROWN_MEN_AT_START * weights.brown - WHITE_MEN_AT_START * weights.white;
     }
-    const int material = score;
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
         score += value * weights.en_prise * (en_prise > 1 ? 3 : 2) / 200;
@@ -366,10 +365,7 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score += wall_score(position, weights);
     score += corner_guard_score(position, engine_side, weights);
     if (engine_side == SIDE_WHITE && score < 0 && is_edge_square(king)) {
-        // Pieces lost count whole: brown's plan against a king on an edge is to take them.
-        const int lost = std::min(material, 0);
-        const int rest = score - lost;
-        score = lost + (rest < 0 ? rest * weights.edge_lead / 100 : rest);
+        score = score * weights.edge_lead / 100;
     }
     return position.side == SIDE_WHITE ? score : -score;
 }

@@ -20,7 +20,7 @@ struct EvalWeights {
     // While the king stands on an edge brown cannot win, so white counts brown's lead only this
     // many hundredths: it walks him along the edge rather than go round in circles. No less: an
     // edge that wipes out a lead draws him there when behind, to be shut in while brown picks
-    // off white's pieces, and with none left he must step off. For that, pieces lost count whole.
+    // off white's pieces, and with none left he must step off.
     int edge_lead = 50;
     int enclosed_side = 15; // brown beside the king, squared by their number
     int corner_guard = 11;

@@ -317,41 +317,6 @@ TEST(Evaluation, WhiteAheadWithTheKingOnAnEdgeStillCountsEachBrownPiece) {
     EXPECT_GT(white_view(KING_ON_EDGE_FURTHER_AHEAD), white_view(KING_ON_EDGE_AHEAD) + 50);
 }
 
-// The king safe on d1, two white pieces against seventeen brown ones: white is behind, and
-// brown's way to win is to take white's pieces while the king waits on the edge.
-const Picture KING_ON_EDGE_BEHIND = {
-    ". . c c c . . . . . .", //
-    ". + . . . . . . . . .", //
-    ". . . . . . . c c c .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . + . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . c c c . . .", //
-    ". . . c . . c . . . .", //
-    ". c . c . . . c . . .", //
-    ". . c B . . . c c . .", //
-};
-const Picture KING_ON_EDGE_FURTHER_BEHIND = {
-    ". . c c c . . . . . .", //
-    ". + . . . . . . . . .", //
-    ". . . . . . . c c c .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . c c c . . .", //
-    ". . . c . . c . . . .", //
-    ". c . c . . . c . . .", //
-    ". . c B . . . c c . .", //
-};
-
-TEST(Evaluation, WhiteBehindWithTheKingOnAnEdgeStillCountsEachPieceItLoses) {
-    init_position_tables();
-    EXPECT_LT(white_view(KING_ON_EDGE_BEHIND), 0);
-    EXPECT_GT(white_view(KING_ON_EDGE_BEHIND), white_view(KING_ON_EDGE_FURTHER_BEHIND) + 75);
-}
-
 // The side to move has one move, back to a position the game has seen: white's king from f11
 // to f10, or brown's only piece from a6 to b6.
 const Picture KING_ONE_WAY = {
