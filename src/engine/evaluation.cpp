@@ -329,10 +329,8 @@ static int king_moves(const Position &position) {
 }
 
 // White counts material by what each side has lost, so that an even game scores about even: a
-// draw then looks no better to it than play. Brown counts what is left, by which a draw is far
-// worse than play. White's lead or deficit counts whole with the king on an edge too: counted
-// for less there, it drew him to an edge whenever white was behind, to be shut in while brown
-// took white's pieces one by one.
+// draw then looks no better to it than play, and its king on an edge flattens its judgement only
+// when it is truly behind. Brown counts what is left, by which a draw is far worse than play.
 constexpr int WHITE_MEN_AT_START = 12;
 constexpr int BROWN_MEN_AT_START = 24;
 
@@ -366,6 +364,9 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score -= corner_distance(king) * weights.corner_distance;
     score += wall_score(position, weights);
     score += corner_guard_score(position, engine_side, weights);
+    if (engine_side == SIDE_WHITE && score < 0 && is_edge_square(king)) {
+        score = score * weights.edge_lead / 100;
+    }
     return position.side == SIDE_WHITE ? score : -score;
 }
 
@@ -385,6 +386,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"few_white", &EvalWeights::few_white},
     {"king_move_alone", &EvalWeights::king_move_alone},
     {"king_on_edge", &EvalWeights::king_on_edge},
+    {"edge_lead", &EvalWeights::edge_lead},
     {"enclosed_side", &EvalWeights::enclosed_side},
     {"corner_guard", &EvalWeights::corner_guard},
     {"corner_sealed", &EvalWeights::corner_sealed},

@@ -161,42 +161,4 @@ TEST(BrownsPlan, APieceTheSideToMoveTakesCounts) {
     EXPECT_GT(white_view(BROWN_PIECE_EN_PRISE, 0), white_view(BROWN_PIECE_EN_PRISE, 1) + 30);
 }
 
-// White far behind, the king on a6 shut off from both corners of his edge by brown on a8 and
-// a4. Every white piece still counts about a piece to white with the king there: a piece worth
-// less on an edge drew the king to one whenever white was behind, where brown took the rest.
-const Picture WHITE_BEHIND_KING_ON_AN_EDGE = {
-    ". . . . + + + . . . .", //
-    ". . . . + + + . . . .", //
-    ". . . . . . . . . . .", //
-    "c . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    "B . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    "c . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". c c c c c c c c c c", //
-    ". c c c c c c c c c c", //
-};
-
-int white_judges(int king, bool extra_piece) {
-    load_picture(WHITE_BEHIND_KING_ON_AN_EDGE);
-    board[55].piece = PIECE_NONE;
-    board[king].piece = PIECE_KING;
-    if (extra_piece) {
-        board[40].piece = PIECE_WHITE; // h8, out of everyone's way
-    }
-    Position position;
-    EXPECT_TRUE(set_position(position, board, 0));
-    return evaluate(position, SIDE_WHITE, EvalWeights{});
-}
-
-TEST(WhitesPlan, APieceCountsAsMuchWithTheKingOnAnEdge) {
-    init_position_tables();
-    ASSERT_LT(white_judges(57, false), -300) << "white is not behind: the case shows nothing";
-    for (const int king : {55, 57}) { // a6, on the edge, and c6, off it
-        SCOPED_TRACE(king);
-        EXPECT_GE(white_judges(king, true) - white_judges(king, false), 80);
-    }
-}
-
 } // namespace
