@@ -3,20 +3,21 @@
 // Not installed: it measures strength for the developers. Every game runs at a node budget, so
 // that a series is the same on a busy machine and can be repeated.
 //
-//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [--side SIDE]
+//   stenvarda-match ladder [--games N] [--first G] [--scale S] [--show] [--side SIDE] [--jobs J]
 //                          [--set NAME=VALUE ...] [PLAYER:OPPONENT ...]
 //
 // Plays each pairing from both sides, or from the player's SIDE (white or brown) alone, N games a
 // side (4 by default), and prints a line per game and a Markdown table: player, side, opponent,
-// games, won, lost, unfinished, average plies.
+// games, won, lost, unfinished, the share of games won with 95 in 100 certainty (the Wilson
+// interval: 9 of 10 is 60-98%), average plies.
 // Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
 // searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
-// those that the levels' goals speak of. Game G (1 by default) is the first: a series split over
-// several processes gives each its own G. `--set` changes a weight of every level's evaluation,
+// those that the levels' goals speak of. Game G (1 by default) is the first, so that a series can
+// go on where another ended. `--set` changes a weight of every level's evaluation,
 // so that a change can be measured on the whole ladder before it goes into the game.
 //
 //   stenvarda-match sprt [--level L] [--scale S] [--nodes N] [--elo0 E] [--elo1 E]
-//                        [--alpha A] [--beta B] [--pairs P] [--first G]
+//                        [--alpha A] [--beta B] [--pairs P] [--first G] [--jobs J]
 //                        [--base NAME=VALUE ...] NAME=VALUE ...
 //
 // The candidate, the base's evaluation weights with each NAME set to VALUE (names as in
@@ -35,16 +36,24 @@
 // plies is unfinished; its first two plies are played at random from the game's number, so that
 // games differ and a pair or both sides of a ladder share their openings. `--show` prints each
 // game's last board and its moves, which `position startpos moves …` takes to go over it.
+// `--jobs J` plays J games at once, each on a thread with tables of its own (1 by default): the
+// same games, printed in the same order, in less time.
 //
-//   stenvarda-match ladder --scale 4 --games 6
+//   stenvarda-match ladder --scale 4 --games 6 --jobs 2
 //   stenvarda-match sprt --level normal --scale 4 corner_guard=30 ring_room=5
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/position.h"
@@ -52,6 +61,7 @@
 #include "engine/search.h"
 #include "sparring/sparring.h"
 #include "sprt.h"
+#include "won_interval.h"
 
 namespace {
 
@@ -72,6 +82,7 @@ struct Settings {
     uint64_t nodes = 0; // every move's budget, when given
     bool show = false;
     int side = -1; // the player's only side in a ladder, or -1 for both
+    int jobs = 1;  // games played at once, each on a thread of its own
 };
 
 struct GameResult {
@@ -92,14 +103,14 @@ SearchLimits player_limits(const Player &player, const Settings &settings) {
     return limits;
 }
 
-void print_board(const Position &position) {
+void add_board(std::string &text, const Position &position) {
     static const char LETTERS[] = ".bwk";
     for (int row = 0; row < BOARD_SIDE; ++row) {
-        std::printf("    ");
+        text += "    ";
         for (int column = 0; column < BOARD_SIDE; ++column) {
-            std::putchar(LETTERS[position.stone[row * BOARD_SIDE + column]]);
+            text += LETTERS[position.stone[row * BOARD_SIDE + column]];
         }
-        std::putchar('\n');
+        text += '\n';
     }
 }
 
@@ -120,10 +131,10 @@ const char *side_name(int side) {
     return side == SIDE_WHITE ? "white" : "brown";
 }
 
-// Game number `game` between the two players; the searchers are one per side, so that neither
-// learns from the other's table.
-GameResult play_game(const Player *players[2], int game, const Settings &settings,
-                     Searcher searchers[2]) {
+// Game number `game` between the two players, its line and board in `text`; the searchers are
+// one per side, so that neither learns from the other's table. `stop` ends it early, for nothing.
+GameResult play_game(const Player *const players[2], int game, const Settings &settings,
+                     Searcher searchers[2], const std::atomic<bool> &stop, std::string &text) {
     std::mt19937 random(1000u * static_cast<unsigned>(game) + 17u);
     SearchLimits limits[2];
     uint64_t simple_random[2];
@@ -139,9 +150,8 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
     set_start_position(position);
     std::vector<uint64_t> earlier;
     std::string moves_played;
-    const std::atomic<bool> stop{false};
     int ply = 0;
-    for (; ply < PLY_LIMIT && position.result == RESULT_NONE; ++ply) {
+    for (; ply < PLY_LIMIT && position.result == RESULT_NONE && !stop; ++ply) {
         Move moves[MOVES_MAX];
         const int count = generate_moves(position, moves);
         if (count == 0) {
@@ -172,19 +182,79 @@ GameResult play_game(const Player *players[2], int game, const Settings &setting
     const int winner = position.result == RESULT_WHITE_WINS   ? SIDE_WHITE
                        : position.result == RESULT_BROWN_WINS ? SIDE_BROWN
                                                               : -1;
-    std::printf("  game %d: %s (white) vs %s (brown): %s after %d plies\n", game,
-                players[SIDE_WHITE]->name.c_str(), players[SIDE_BROWN]->name.c_str(),
-                winner == SIDE_WHITE   ? "white won"
-                : winner == SIDE_BROWN ? "brown won"
-                : ply < PLY_LIMIT      ? "unfinished, the side to move stuck,"
-                                       : "unfinished",
-                ply);
+    char line[160];
+    std::snprintf(line, sizeof line, "  game %d: %s (white) vs %s (brown): %s after %d plies\n",
+                  game, players[SIDE_WHITE]->name.c_str(), players[SIDE_BROWN]->name.c_str(),
+                  winner == SIDE_WHITE   ? "white won"
+                  : winner == SIDE_BROWN ? "brown won"
+                  : ply < PLY_LIMIT      ? "unfinished, the side to move stuck,"
+                                         : "unfinished",
+                  ply);
+    text = line;
     if (settings.show) {
-        print_board(position);
-        std::printf("    moves%s\n", moves_played.c_str());
+        add_board(text, position);
+        text += "    moves" + moves_played + '\n';
     }
-    std::fflush(stdout);
     return {winner, ply};
+}
+
+// One game of a series: who plays which side, and its number.
+struct GameOrder {
+    const Player *players[2];
+    int game;
+};
+
+using ResultFunction = std::function<bool(size_t index, const GameResult &result)>;
+
+// Plays the games on `jobs` threads, each with searchers of its own, and hands them on in their
+// order, each printed first, as if played one after another; `take` returns false to end the
+// series, when the games still being played are dropped. The same games give the same results
+// on any number of threads, as every game is played at a node budget.
+void play_series(const std::vector<GameOrder> &orders, const Settings &settings,
+                 const ResultFunction &take) {
+    struct Played {
+        bool done = false;
+        GameResult result{};
+        std::string text;
+    };
+    std::vector<Played> played(orders.size());
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ended{false};
+    auto worker = [&]() {
+        const auto searchers = std::make_unique<Searcher[]>(2);
+        init_searcher(searchers[0], TABLE_BITS_PLAY);
+        init_searcher(searchers[1], TABLE_BITS_PLAY);
+        for (size_t index; !ended && (index = next++) < orders.size();) {
+            std::string text;
+            const GameResult result = play_game(orders[index].players, orders[index].game, settings,
+                                                searchers.get(), ended, text);
+            const std::lock_guard<std::mutex> lock(mutex);
+            played[index] = {true, result, std::move(text)};
+            finished.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    const size_t jobs = std::min(static_cast<size_t>(settings.jobs), orders.size());
+    for (size_t job = 0; job < jobs; ++job) {
+        threads.emplace_back(worker);
+    }
+    for (size_t index = 0; index < orders.size(); ++index) {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&] { return played[index].done; });
+        const Played game = std::move(played[index]);
+        lock.unlock();
+        std::fputs(game.text.c_str(), stdout);
+        std::fflush(stdout);
+        if (!take(index, game.result)) {
+            ended = true;
+            break;
+        }
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
 }
 
 const char *level_name(int level) {
@@ -217,8 +287,16 @@ bool player_by_name(const std::string &name, const EvalWeights &weights, Player 
 }
 
 int run_ladder(const std::vector<std::string> &pairings, const EvalWeights &weights, int games,
-               int first, const Settings &settings, Searcher searchers[2]) {
-    std::vector<std::string> rows;
+               int first, const Settings &settings) {
+    struct Row {
+        Player player;
+        Player opponent;
+        int side;
+        int won = 0;
+        int lost = 0;
+        long plies = 0;
+    };
+    std::vector<Row> rows;
     for (const std::string &pairing : pairings) {
         const size_t colon = pairing.find(':');
         Player player;
@@ -229,34 +307,44 @@ int run_ladder(const std::vector<std::string> &pairings, const EvalWeights &weig
             refuse("not a pairing of known players: " + pairing);
         }
         for (int side = SIDE_WHITE; side <= SIDE_BROWN; ++side) {
-            if (settings.side >= 0 && side != settings.side) {
-                continue;
+            if (settings.side < 0 || side == settings.side) {
+                rows.push_back({player, opponent, side});
             }
-            const Player *players[2];
-            players[side] = &player;
-            players[side ^ 1] = &opponent;
-            int won = 0;
-            int lost = 0;
-            long plies = 0;
-            for (int game = first; game < first + games; ++game) {
-                const GameResult result = play_game(players, game, settings, searchers);
-                won += result.winner == side;
-                lost += result.winner == (side ^ 1);
-                plies += result.plies;
-            }
-            char row[160];
-            std::snprintf(row, sizeof row, "| %s | %s | %s | %d | %d | %d | %d | %.1f |",
-                          player.name.c_str(), side_name(side), opponent.name.c_str(), games, won,
-                          lost, games - won - lost, games > 0 ? double(plies) / games : 0.0);
-            rows.push_back(row);
-            std::printf("%s\n", row);
-            std::fflush(stdout);
         }
     }
-    std::printf("\n| player | side | opponent | games | won | lost | unfinished | average plies "
-                "|\n|---|---|---|---|---|---|---|---|\n");
-    for (const std::string &row : rows) {
-        std::printf("%s\n", row.c_str());
+    std::vector<GameOrder> orders;
+    for (const Row &row : rows) {
+        for (int game = first; game < first + games; ++game) {
+            GameOrder order{{}, game};
+            order.players[row.side] = &row.player;
+            order.players[row.side ^ 1] = &row.opponent;
+            orders.push_back(order);
+        }
+    }
+    std::vector<std::string> lines;
+    play_series(orders, settings, [&](size_t index, const GameResult &result) {
+        Row &row = rows[index / static_cast<size_t>(games)];
+        row.won += result.winner == row.side;
+        row.lost += result.winner == (row.side ^ 1);
+        row.plies += result.plies;
+        if (index % static_cast<size_t>(games) + 1 == static_cast<size_t>(games)) {
+            const WonInterval interval = won_interval(row.won, games);
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "| %s | %s | %s | %d | %d | %d | %d | %.0f-%.0f%% | %.1f |",
+                          row.player.name.c_str(), side_name(row.side), row.opponent.name.c_str(),
+                          games, row.won, row.lost, games - row.won - row.lost, 100 * interval.low,
+                          100 * interval.high, double(row.plies) / games);
+            lines.push_back(line);
+            std::printf("%s\n", line);
+            std::fflush(stdout);
+        }
+        return true;
+    });
+    std::printf("\n| player | side | opponent | games | won | lost | unfinished | won, 95%% sure "
+                "| average plies |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (const std::string &line : lines) {
+        std::printf("%s\n", line.c_str());
     }
     return 0;
 }
@@ -270,24 +358,29 @@ struct SprtSettings {
 };
 
 int run_sprt(const Player &candidate, const Player &base, const SprtSettings &test, int first,
-             const Settings &settings, Searcher searchers[2]) {
+             const Settings &settings) {
     const SprtBounds bounds = sprt_bounds(test.alpha, test.beta);
     std::printf("SPRT of the candidate against the game's weights at %s: elo0 %g, elo1 %g, "
                 "alpha %g, beta %g, pentanomial, at most %d pairs\n",
                 level_name(base.level), test.elo0, test.elo1, test.alpha, test.beta, test.pairs);
+    // A pair's two games, one after the other: the candidate white, then brown.
+    std::vector<GameOrder> orders;
+    for (int pair = 0; pair < test.pairs; ++pair) {
+        orders.push_back({{&candidate, &base}, first + pair});
+        orders.push_back({{&base, &candidate}, first + pair});
+    }
     // The prior: one pair of each kind.
     int counts[PAIR_OUTCOMES] = {1, 1, 1, 1, 1};
     int candidate_half_points = 0;
-    for (int pair = 0; pair < test.pairs; ++pair) {
-        const int game = first + pair;
-        int half_points = 0;
-        for (int candidate_side = SIDE_WHITE; candidate_side <= SIDE_BROWN; ++candidate_side) {
-            const Player *players[2];
-            players[candidate_side] = &candidate;
-            players[candidate_side ^ 1] = &base;
-            const int winner = play_game(players, game, settings, searchers).winner;
-            half_points += winner < 0 ? 1 : winner == candidate_side ? 2 : 0;
+    int half_points = 0;
+    bool decided = false;
+    play_series(orders, settings, [&](size_t index, const GameResult &result) {
+        const int candidate_side = index % 2 == 0 ? SIDE_WHITE : SIDE_BROWN;
+        half_points += result.winner < 0 ? 1 : result.winner == candidate_side ? 2 : 0;
+        if (candidate_side == SIDE_WHITE) {
+            return true;
         }
+        const int pair = static_cast<int>(index / 2);
         ++counts[half_points];
         candidate_half_points += half_points;
         const double llr = sprt_llr(counts, test.elo0, test.elo1);
@@ -296,14 +389,18 @@ int run_sprt(const Player &candidate, const Player &base, const SprtSettings &te
                     pair + 1, half_points / 2.0, counts[0] - 1, counts[1] - 1, counts[2] - 1,
                     counts[3] - 1, counts[4] - 1, 25.0 * candidate_half_points / (pair + 1), llr,
                     bounds.lower, bounds.upper);
-        std::fflush(stdout);
+        half_points = 0;
         if (llr >= bounds.upper || llr <= bounds.lower) {
             std::printf("%s after %d pairs\n", llr >= bounds.upper ? "accept H1" : "accept H0",
                         pair + 1);
-            return 0;
+            decided = true;
         }
+        std::fflush(stdout);
+        return !decided;
+    });
+    if (!decided) {
+        std::printf("no decision after %d pairs\n", test.pairs);
     }
-    std::printf("no decision after %d pairs\n", test.pairs);
     return 0;
 }
 
@@ -355,6 +452,8 @@ int main(int argc, char **argv) {
             first = static_cast<int>(number_argument(argc, argv, index));
         } else if (option == "--scale") {
             settings.scale = static_cast<int>(number_argument(argc, argv, index));
+        } else if (option == "--jobs") {
+            settings.jobs = static_cast<int>(number_argument(argc, argv, index));
         } else if (option == "--nodes") {
             settings.nodes = static_cast<uint64_t>(number_argument(argc, argv, index));
         } else if (option == "--elo0") {
@@ -383,15 +482,14 @@ int main(int argc, char **argv) {
             words.push_back(option);
         }
     }
-    if (settings.scale < 1 || games < 0 || test.pairs < 1 || !(test.alpha > 0 && test.alpha < 1) ||
-        !(test.beta > 0 && test.beta < 1) || test.elo1 <= test.elo0) {
-        refuse("a scale below 1, a negative count, alpha or beta outside (0, 1), or elo1 not "
-               "above elo0");
+    if (settings.scale < 1 || settings.jobs < 1 || games < 0 || test.pairs < 1 ||
+        !(test.alpha > 0 && test.alpha < 1) || !(test.beta > 0 && test.beta < 1) ||
+        test.elo1 <= test.elo0) {
+        refuse(
+            "a scale or jobs below 1, a negative count, alpha or beta outside (0, 1), or elo1 not "
+            "above elo0");
     }
     init_position_tables();
-    const auto searchers = std::make_unique<Searcher[]>(2);
-    init_searcher(searchers[0], TABLE_BITS_PLAY);
-    init_searcher(searchers[1], TABLE_BITS_PLAY);
 
     EvalWeights base_weights;
     for (const std::string &word : base_words) {
@@ -402,7 +500,7 @@ int main(int argc, char **argv) {
             words = {"normal:simple3", "normal:simple2", "easy:simple2",
                      "hard:normal",    "normal:easy",    "hard:easy"};
         }
-        return run_ladder(words, base_weights, games, first, settings, searchers.get());
+        return run_ladder(words, base_weights, games, first, settings);
     }
     Player base{"base", 0, base_weights, 0};
     if (!level_by_name(level, base.level)) {
@@ -413,5 +511,5 @@ int main(int argc, char **argv) {
     for (const std::string &word : words) {
         set_weight(candidate.weights, word);
     }
-    return run_sprt(candidate, base, test, first, settings, searchers.get());
+    return run_sprt(candidate, base, test, first, settings);
 }
