@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <chrono>
+
 #include "computer_turn.h"
 #include "display/display.h"
 #include "display/key_presses.h"
@@ -91,8 +93,19 @@ void note_mouse_event(int flags) {
     }
 }
 
+// X repeats a held key as a release and a press at once: ESC is up only once it has stayed up for
+// longer than a repeat takes.
+constexpr auto ESC_SETTLE = std::chrono::milliseconds(100);
+
 void wait_for_esc_release() {
-    while (key[KEY_ESC] && close_requested.load() == 0) {
+    auto up_since = std::chrono::steady_clock::now();
+    while (close_requested.load() == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (key[KEY_ESC]) {
+            up_since = now;
+        } else if (now - up_since >= ESC_SETTLE) {
+            return;
+        }
         rest(1);
     }
 }
