@@ -153,7 +153,7 @@ int choose_computer_game() {
     }
     keyboard_callback = nullptr;
     // Neither the menu nor the game may see the keys that ended this screen.
-    wait_for_esc_release();
+    wait_for_key_release(KEY_ESC);
     clear_keybuf();
     if (outcome != STARTING) {
         return 0;

@@ -130,7 +130,7 @@ static int show_start_screen(bool unfinished, bool offers_list) {
     keyboard_callback = nullptr;
     if (answer == START_LEFT) {
         // The menu must not see ESC, nor its repeats while it is held.
-        wait_for_esc_release();
+        wait_for_key_release(KEY_ESC);
         clear_keybuf();
     }
     return answer;
@@ -270,7 +270,7 @@ static void run_game() {
 
     // The ESC that ended the game must not reach the menu, however long it is held; meanwhile the
     // last frame stays up.
-    wait_for_esc_release();
+    wait_for_key_release(KEY_ESC);
     keyboard_callback = nullptr;
     clear_keybuf();
     forget_record_keys();

@@ -93,17 +93,17 @@ void note_mouse_event(int flags) {
     }
 }
 
-// X repeats a held key as a release and a press at once: ESC is up only once it has stayed up for
+// X repeats a held key as a release and a press at once: a key is up only once it has stayed up for
 // longer than a repeat takes.
-constexpr auto ESC_SETTLE = std::chrono::milliseconds(100);
+constexpr auto KEY_SETTLE = std::chrono::milliseconds(100);
 
-void wait_for_esc_release() {
+void wait_for_key_release(int scancode) {
     auto up_since = std::chrono::steady_clock::now();
     while (close_requested.load() == 0) {
         const auto now = std::chrono::steady_clock::now();
-        if (key[KEY_ESC]) {
+        if (key[scancode]) {
             up_since = now;
-        } else if (now - up_since >= ESC_SETTLE) {
+        } else if (now - up_since >= KEY_SETTLE) {
             return;
         }
         rest(1);

@@ -12,8 +12,8 @@ void take_click();
 // The library's mouse callback, installed for the whole run: counts presses and queues left ones.
 void note_mouse_event(int flags);
 
-// Returns once ESC is up for good, so that its auto-repeat reaches no screen that follows.
-void wait_for_esc_release();
+// Returns once the key is up for good, so that its auto-repeat reaches no screen that follows.
+void wait_for_key_release(int scancode);
 
 // Writes the picture shown last, as the game drew it, to SCREENSHOT_FILE_NAME and reports the
 // outcome in notice_line.

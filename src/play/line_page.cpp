@@ -168,7 +168,7 @@ int show_line_page(const char *title, const std::vector<PageLine> &lines, int ma
     }
     destroy_bitmap(sheet);
     // Neither the ESC nor the key or press that left reaches the screen below.
-    wait_for_esc_release();
+    wait_for_key_release(KEY_ESC);
     clear_keybuf();
     forget_presses();
     forget_key_presses();

@@ -155,7 +155,7 @@ static void show_title_screen() {
         present_with_arrow(asset_bitmap(ASSET_BACKDROP));
     }
     // Keys typed on the title screen must not reach the menu, nor the repeats of a held ESC.
-    wait_for_esc_release();
+    wait_for_key_release(KEY_ESC);
     rest(SCREEN_PAUSE_MS);
     clear_keybuf();
 }

@@ -4,6 +4,7 @@
 #include "assets.h"
 #include "display/display.h"
 #include "fatal.h"
+#include "play/input.h"
 #include "play/presses.h"
 #include "play/screen_layout.h"
 #include "pointer_arrow.h"
@@ -108,8 +109,8 @@ void show_page(BITMAP *page) {
         present_with_arrow(page);
     }
     // Nor may the repeats of that key, held on, reach the menu.
-    while (closing_key != 0 && key[closing_key] && close_requested.load() == 0) {
-        rest(1);
+    if (closing_key != 0) {
+        wait_for_key_release(closing_key);
     }
     closing_key = 0;
     clear_keybuf();
