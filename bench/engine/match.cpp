@@ -11,7 +11,8 @@
 // games, won, lost, unfinished, the share of games won with 95 in 100 certainty (the Wilson
 // interval: 9 of 10 is 60-98%), average plies.
 // Players are the levels `easy`, `normal` and `hard`, and `simple2` and `simple3`, the simple
-// searcher of src/sparring at depth 2 and 3, with rules of its own. Without pairings it plays
+// searcher of src/sparring at depth 2 and 3, with rules of its own; `hardx4` is hard at four times
+// its nodes a move, to see how far more search alone would carry it. Without pairings it plays
 // those that the levels' goals speak of. Game G (1 by default) is the first, so that a series can
 // go on where another ended. `--set` changes a weight of every level's evaluation,
 // so that a change can be measured on the whole ladder before it goes into the game.
@@ -75,6 +76,7 @@ struct Player {
     int level;
     EvalWeights weights;
     int simple_depth; // the simple searcher's, in place of the engine's level
+    int budget_times; // the level's nodes a move, multiplied
 };
 
 struct Settings {
@@ -100,6 +102,7 @@ SearchLimits player_limits(const Player &player, const Settings &settings) {
                        static_cast<uint64_t>(settings.scale);
         limits.movetime_ms = 0;
     }
+    limits.nodes *= static_cast<uint64_t>(player.budget_times);
     return limits;
 }
 
@@ -272,13 +275,24 @@ bool level_by_name(const std::string &name, int &level) {
     return false;
 }
 
+// A level, or a level with "xK" after it for K times its budget, or a simple searcher.
 bool player_by_name(const std::string &name, const EvalWeights &weights, Player &player) {
-    player = Player{name, 0, weights, 0};
+    player = Player{name, 0, weights, 0, 1};
     if (name == "simple2" || name == "simple3") {
         player.simple_depth = name.back() - '0';
         return true;
     }
-    return level_by_name(name, player.level);
+    const size_t times = name.find('x');
+    if (times != std::string::npos) {
+        char *end = nullptr;
+        const long budget_times = std::strtol(name.c_str() + times + 1, &end, 10);
+        if (end == name.c_str() + times + 1 || *end != '\0' || budget_times < 1 ||
+            budget_times > 64) {
+            return false;
+        }
+        player.budget_times = static_cast<int>(budget_times);
+    }
+    return level_by_name(name.substr(0, times), player.level);
 }
 
 [[noreturn]] void refuse(const std::string &why) {
@@ -502,7 +516,7 @@ int main(int argc, char **argv) {
         }
         return run_ladder(words, base_weights, games, first, settings);
     }
-    Player base{"base", 0, base_weights, 0};
+    Player base{"base", 0, base_weights, 0, 1};
     if (!level_by_name(level, base.level)) {
         refuse("no level " + level);
     }
