@@ -68,8 +68,9 @@ namespace {
 
 constexpr int PLY_LIMIT = 400;   // a game still going then is unfinished
 constexpr int OPENING_PLIES = 2; // random first moves, so that games differ
-// Nodes the levels search per second on one idle core here, for turning times into budgets.
-constexpr uint64_t NODES_PER_SECOND = 1500000;
+// Nodes the levels search per second on one idle core here, for turning times into budgets: the
+// least that bench_engine counts (2.5 to 4.4 M a second over its boards).
+constexpr uint64_t NODES_PER_SECOND = 2500000;
 
 struct Player {
     std::string name;
