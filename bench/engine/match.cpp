@@ -276,6 +276,13 @@ bool level_by_name(const std::string &name, int &level) {
     return false;
 }
 
+// The whole of the text, a whole number.
+bool whole_number(const char *text, long &value) {
+    char *end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
 // A level, or a level with "xK" after it for K times its budget, or a simple searcher.
 bool player_by_name(const std::string &name, const EvalWeights &weights, Player &player) {
     player = Player{name, 0, weights, 0, 1};
@@ -285,9 +292,8 @@ bool player_by_name(const std::string &name, const EvalWeights &weights, Player 
     }
     const size_t times = name.find('x');
     if (times != std::string::npos) {
-        char *end = nullptr;
-        const long budget_times = std::strtol(name.c_str() + times + 1, &end, 10);
-        if (end == name.c_str() + times + 1 || *end != '\0' || budget_times < 1 ||
+        long budget_times = 0;
+        if (!whole_number(name.c_str() + times + 1, budget_times) || budget_times < 1 ||
             budget_times > 64) {
             return false;
         }
@@ -421,10 +427,8 @@ int run_sprt(const Player &candidate, const Player &base, const SprtSettings &te
 
 void set_weight(EvalWeights &weights, const std::string &word) {
     const size_t equals = word.find('=');
-    char *end = nullptr;
-    const long value =
-        equals == std::string::npos ? 0 : std::strtol(word.c_str() + equals + 1, &end, 10);
-    if (equals == std::string::npos || end == word.c_str() + equals + 1 || *end != '\0' ||
+    long value = 0;
+    if (equals == std::string::npos || !whole_number(word.c_str() + equals + 1, value) ||
         !set_eval_weight(weights, word.substr(0, equals), static_cast<int>(value))) {
         refuse("not a known weight set to a whole number: " + word);
     }
