@@ -329,8 +329,8 @@ static int king_moves(const Position &position) {
 }
 
 // White counts material by what each side has lost, so that an even game scores about even: a
-// draw then looks no better to it than play, and its king on an edge flattens its judgement only
-// when it is truly behind. Brown counts what is left, by which a draw is far worse than play.
+// draw then looks no better to it than play. Brown counts what is left, by which a draw is far
+// worse than play.
 constexpr int WHITE_MEN_AT_START = 12;
 constexpr int BROWN_MEN_AT_START = 24;
 
@@ -338,9 +338,10 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
     const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
-    int score = white_men * weights.white - brown_men * weights.brown;
+    const int white_worth = engine_side == SIDE_WHITE ? weights.white_own : weights.white;
+    int score = white_men * white_worth - brown_men * weights.brown;
     if (engine_side == SIDE_WHITE) {
-        score += BROWN_MEN_AT_START * weights.brown - WHITE_MEN_AT_START * weights.white;
+        score += BROWN_MEN_AT_START * weights.brown - WHITE_MEN_AT_START * white_worth;
     }
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
@@ -364,9 +365,6 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score -= corner_distance(king) * weights.corner_distance;
     score += wall_score(position, weights);
     score += corner_guard_score(position, engine_side, weights);
-    if (engine_side == SIDE_WHITE && score < 0 && is_edge_square(king)) {
-        score = score * weights.edge_lead / 100;
-    }
     return position.side == SIDE_WHITE ? score : -score;
 }
 
@@ -380,13 +378,13 @@ struct NamedWeight {
 static const NamedWeight NAMED_WEIGHTS[] = {
     {"white", &EvalWeights::white},
     {"brown", &EvalWeights::brown},
+    {"white_own", &EvalWeights::white_own},
     {"open_corner", &EvalWeights::open_corner},
     {"corner_in_two", &EvalWeights::corner_in_two},
     {"king_move", &EvalWeights::king_move},
     {"few_white", &EvalWeights::few_white},
     {"king_move_alone", &EvalWeights::king_move_alone},
     {"king_on_edge", &EvalWeights::king_on_edge},
-    {"edge_lead", &EvalWeights::edge_lead},
     {"enclosed_side", &EvalWeights::enclosed_side},
     {"corner_guard", &EvalWeights::corner_guard},
     {"corner_sealed", &EvalWeights::corner_sealed},

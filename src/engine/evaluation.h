@@ -9,6 +9,9 @@
 struct EvalWeights {
     int white = 100;
     int brown = 90;
+    // A white piece as white weighs its own: with half brown's pieces, one traded for one wears
+    // it down, and a king left alone on an edge is shut in there until he must step off.
+    int white_own = 150;
     int open_corner = 250;  // brown must answer it at once
     int corner_in_two = 60; // a square the king reaches that sees a corner
     int king_move = 4;
@@ -16,12 +19,7 @@ struct EvalWeights {
     // king on the edge is safe only while it can still move along it.
     int few_white = 6;
     int king_move_alone = 5;
-    int king_on_edge = 30; // out of reach of any enclosure
-    // While the king stands on an edge brown cannot win, so white counts brown's lead only this
-    // many hundredths: it walks him along the edge rather than go round in circles. No less: an
-    // edge that wipes out a lead draws him there when behind, to be shut in while brown picks
-    // off white's pieces, and with none left he must step off.
-    int edge_lead = 50;
+    int king_on_edge = 30;  // out of reach of any enclosure
     int enclosed_side = 15; // brown beside the king, squared by their number
     int corner_guard = 11;
     int corner_sealed = 30; // all three guards near the king, to brown: no white piece can break in

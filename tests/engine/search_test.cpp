@@ -317,6 +317,40 @@ TEST(Evaluation, WhiteAheadWithTheKingOnAnEdgeStillCountsEachBrownPiece) {
     EXPECT_GT(white_view(KING_ON_EDGE_FURTHER_AHEAD), white_view(KING_ON_EDGE_AHEAD) + 50);
 }
 
+// The king safe on d1, two white pieces against eight brown ones, and the same after e10 and i8
+// are gone: with so few pieces left to it, a trade of one for one still costs white.
+const Picture KING_ON_EDGE_BEFORE_A_TRADE = {
+    ". . . . . . . . . . .", //
+    ". . . . + . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . c . .", //
+    ". . . . . . . . . . .", //
+    ". . . + . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . c . . . .", //
+    ". c . c . . . . . . .", //
+    ". . c B . . . c c . .", //
+};
+const Picture KING_ON_EDGE_AFTER_A_TRADE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . + . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . c . . . .", //
+    ". c . c . . . . . . .", //
+    ". . c B . . . c c . .", //
+};
+
+TEST(Evaluation, WhiteCountsATradeOfOneForOneALossWithTheKingOnAnEdge) {
+    init_position_tables();
+    EXPECT_LT(white_view(KING_ON_EDGE_AFTER_A_TRADE), white_view(KING_ON_EDGE_BEFORE_A_TRADE) - 30);
+}
+
 // The side to move has one move, back to a position the game has seen: white's king from f11
 // to f10, or brown's only piece from a6 to b6.
 const Picture KING_ONE_WAY = {
