@@ -317,8 +317,8 @@ TEST(Evaluation, WhiteAheadWithTheKingOnAnEdgeStillCountsEachBrownPiece) {
     EXPECT_GT(white_view(KING_ON_EDGE_FURTHER_AHEAD), white_view(KING_ON_EDGE_AHEAD) + 50);
 }
 
-// The king safe on d1, two white pieces against eight brown ones, and the same after e10 and i8
-// are gone: with so few pieces left to it, a trade of one for one still costs white.
+// The king safe on d1, two white pieces against eight brown ones; then e10 and i8 go, one for
+// one: with so few pieces left to it, the trade still costs white.
 const Picture KING_ON_EDGE_BEFORE_A_TRADE = {
     ". . . . . . . . . . .", //
     ". . . . + . . . . . .", //
@@ -332,23 +332,15 @@ const Picture KING_ON_EDGE_BEFORE_A_TRADE = {
     ". c . c . . . . . . .", //
     ". . c B . . . c c . .", //
 };
-const Picture KING_ON_EDGE_AFTER_A_TRADE = {
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . + . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . c . . c . . . .", //
-    ". c . c . . . . . . .", //
-    ". . c B . . . c c . .", //
-};
 
 TEST(Evaluation, WhiteCountsATradeOfOneForOneALossWithTheKingOnAnEdge) {
     init_position_tables();
-    EXPECT_LT(white_view(KING_ON_EDGE_AFTER_A_TRADE), white_view(KING_ON_EDGE_BEFORE_A_TRADE) - 30);
+    const int before = white_view(KING_ON_EDGE_BEFORE_A_TRADE);
+    board[15].piece = PIECE_NONE; // e10
+    board[41].piece = PIECE_NONE; // i8
+    Position position;
+    ASSERT_TRUE(set_position(position, board, 0));
+    EXPECT_LT(evaluate(position, SIDE_WHITE, EvalWeights{}), before - 30);
 }
 
 // The side to move has one move, back to a position the game has seen: white's king from f11
