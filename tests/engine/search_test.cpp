@@ -317,27 +317,13 @@ TEST(Evaluation, WhiteAheadWithTheKingOnAnEdgeStillCountsEachBrownPiece) {
     EXPECT_GT(white_view(KING_ON_EDGE_FURTHER_AHEAD), white_view(KING_ON_EDGE_AHEAD) + 50);
 }
 
-// The king safe on d1, two white pieces against eight brown ones; then e10 and i8 go, one for
-// one: with so few pieces left to it, the trade still costs white.
-const Picture KING_ON_EDGE_BEFORE_A_TRADE = {
-    ". . . . . . . . . . .", //
-    ". . . . + . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . c . .", //
-    ". . . . . . . . . . .", //
-    ". . . + . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . c . . c . . . .", //
-    ". c . c . . . . . . .", //
-    ". . c B . . . c c . .", //
-};
-
+// The same board after d6 and g3 go, one for one: with so few pieces left to it, the trade still
+// costs white.
 TEST(Evaluation, WhiteCountsATradeOfOneForOneALossWithTheKingOnAnEdge) {
     init_position_tables();
-    const int before = white_view(KING_ON_EDGE_BEFORE_A_TRADE);
-    board[15].piece = PIECE_NONE; // e10
-    board[41].piece = PIECE_NONE; // i8
+    const int before = white_view(KING_ON_EDGE_AHEAD);
+    board[58].piece = PIECE_NONE; // d6
+    board[94].piece = PIECE_NONE; // g3
     Position position;
     ASSERT_TRUE(set_position(position, board, 0));
     EXPECT_LT(evaluate(position, SIDE_WHITE, EvalWeights{}), before - 30);
