@@ -163,19 +163,23 @@ static int static_score(const Searcher &searcher, const Position &position, int 
     return score - score * stalled / (2 * STALL_PLIES);
 }
 
+// The first stone from the square along the direction, or none.
+static uint8_t first_stone(const Position &position, int square, int direction) {
+    const uint8_t *ray = ray_square[square][direction];
+    const int length = ray_length[square][direction];
+    for (int i = 0; i < length; ++i) {
+        if (position.stone[ray[i]] != STONE_NONE) {
+            return position.stone[ray[i]];
+        }
+    }
+    return STONE_NONE;
+}
+
 // Some brown piece can move onto the empty square.
 static bool brown_reaches(const Position &position, int square) {
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const uint8_t *ray = ray_square[square][direction];
-        const int length = ray_length[square][direction];
-        for (int i = 0; i < length; ++i) {
-            const uint8_t stone = position.stone[ray[i]];
-            if (stone != STONE_NONE) {
-                if (stone == STONE_BROWN) {
-                    return true;
-                }
-                break;
-            }
+        if (first_stone(position, square, direction) == STONE_BROWN) {
+            return true;
         }
     }
     return false;
@@ -220,10 +224,44 @@ static bool brown_cannot_block(const Position &position) {
     return open >= 2 || (open == 1 && !closable);
 }
 
+// White to move sends the king along an empty line to the edge, where brown cannot shut every
+// corner that lies open from there with one move: two lines open, or one with no brown piece in
+// reach of it. On the edge the king cannot be taken.
+static bool king_runs_to_open_edge(const Position &position) {
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        const int length = ray_length[position.king][direction];
+        if (length == 0 || first_stone(position, position.king, direction) != STONE_NONE) {
+            continue;
+        }
+        const int edge = ray_square[position.king][direction][length - 1];
+        // Along the edge the king stands in the way: brown steps onto the line from inside.
+        const int inward = direction ^ 1;
+        int open = 0;
+        bool closable = false;
+        for (int line = 0; line < RAY_DIRECTIONS; ++line) {
+            if (!corner_line_open(position, edge, line)) {
+                continue;
+            }
+            ++open;
+            const uint8_t *along = ray_square[edge][line];
+            for (int i = 0; i + 1 < ray_length[edge][line] && !closable; ++i) {
+                closable = first_stone(position, along[i], inward) == STONE_BROWN;
+            }
+        }
+        if (open >= 2 || (open == 1 && !closable)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Wins that no move can stop: a known score, or 0 when there is none.
 static int forced_result(const Position &position, int ply) {
     if (position.side == SIDE_WHITE) {
-        return king_open_corners(position) > 0 ? SCORE_WIN - ply - 1 : 0;
+        if (king_open_corners(position) > 0) {
+            return SCORE_WIN - ply - 1;
+        }
+        return king_runs_to_open_edge(position) ? SCORE_WIN - ply - 3 : 0;
     }
     if (brown_encloses_next(position)) {
         return SCORE_WIN - ply - 1;

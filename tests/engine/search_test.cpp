@@ -105,6 +105,45 @@ TEST_F(KnownAnswer, WhiteLeavesTheClosingRing) {
     }
 }
 
+// The king on 49 runs up to 5, on the top edge: clear both ways there, or clear one way only
+// with no brown piece that could step onto that side. Only brown on 20 to 16, shutting the king's
+// column, stops him; brown on 74 taking the pieces on 97 and 107 at once, on 96, looks better to
+// a glance at the board.
+const Picture KING_RUNS_TO_A_CLEAR_EDGE = {
+    ". . . . . . . . . . .", //
+    ". . . . + . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + . . B . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . + c . .", //
+    ". . . . . + . . . . .", //
+    ". . . . . . . . . + c", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . + c . .", //
+};
+const Picture KING_RUNS_TO_AN_EDGE_CLEAR_ONE_WAY = {
+    ". . . . . . . . + . .", //
+    ". . . . + . . . . c .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + . . B . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . + c . .", //
+    ". . . . . + . . . . .", //
+    ". . . . . . . . . + c", //
+    ". . . . . . . . + . .", //
+    ". . . . . . . + c . .", //
+};
+
+TEST_F(KnownAnswer, BrownSeesTheKingsRunToAnOpenEdgeAtTheLastPly) {
+    for (const Picture *picture :
+         {&KING_RUNS_TO_A_CLEAR_EDGE, &KING_RUNS_TO_AN_EDGE_CLEAR_ONE_WAY}) {
+        const Move move = best(*picture, 1, {1, 0, 0, 0, 0});
+        EXPECT_EQ(move, make_move(20, 16)) << move_from(move) << "-" << move_to(move);
+    }
+}
+
 // Brown's diamond around the king keeps it from every edge, where it could no longer be taken;
 // the same pieces with one moved out of the ring do not.
 const Picture KING_RINGED = {
@@ -330,7 +369,8 @@ TEST(Evaluation, WhiteCountsATradeOfOneForOneALossWithTheKingOnAnEdge) {
 }
 
 // The side to move has one move, back to a position the game has seen: white's king from f11
-// to f10, or brown's only piece from a6 to b6.
+// to f10, or brown's only piece from a6 to b6. White's king has no run of its own to the clear
+// edge across the board, which would win whatever brown did.
 const Picture KING_ONE_WAY = {
     ". . . . c B c . . . .", //
     ". . . . . . . . . . .", //
@@ -354,7 +394,7 @@ const Picture BROWN_ONE_WAY = {
     "+ . . . . . . . . . .", //
     ". . . . . . . . . . .", //
     ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
+    ". . . . . + . . . . .", //
     ". . . . + B + . . . .", //
 };
 
