@@ -105,10 +105,11 @@ TEST_F(KnownAnswer, WhiteLeavesTheClosingRing) {
     }
 }
 
-// The king on 49 runs up to 5, on the top edge: clear both ways there, or clear one way only
-// with no brown piece that could step onto that side. Only brown on 20 to 16, shutting the king's
-// column, stops him; brown on 74 taking the pieces on 97 and 107 at once, on 96, looks better to
-// a glance at the board.
+// The king on 49 runs up to 5, on the top edge: clear both ways there, or, with a white piece
+// on 8, clear one way only with no brown piece that could step onto that side. Only brown on 20
+// to 16, shutting the king's column, stops him; brown on 74 taking the pieces on 97 and 107 at
+// once, on 96, looks better to a glance at the board. With brown on 113 as well, which could
+// shut the one way open, the run wins nothing and brown takes the pieces.
 const Picture KING_RUNS_TO_A_CLEAR_EDGE = {
     ". . . . . . . . . . .", //
     ". . . . + . . . . c .", //
@@ -122,25 +123,28 @@ const Picture KING_RUNS_TO_A_CLEAR_EDGE = {
     ". . . . . . . . + . .", //
     ". . . . . . . + c . .", //
 };
-const Picture KING_RUNS_TO_AN_EDGE_CLEAR_ONE_WAY = {
-    ". . . . . . . . + . .", //
-    ". . . . + . . . . c .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . + . . B . . + . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . + c . .", //
-    ". . . . . + . . . . .", //
-    ". . . . . . . . . + c", //
-    ". . . . . . . . + . .", //
-    ". . . . . . . + c . .", //
-};
 
 TEST_F(KnownAnswer, BrownSeesTheKingsRunToAnOpenEdgeAtTheLastPly) {
-    for (const Picture *picture :
-         {&KING_RUNS_TO_A_CLEAR_EDGE, &KING_RUNS_TO_AN_EDGE_CLEAR_ONE_WAY}) {
-        const Move move = best(*picture, 1, {1, 0, 0, 0, 0});
-        EXPECT_EQ(move, make_move(20, 16)) << move_from(move) << "-" << move_to(move);
+    struct Case {
+        int white_square;
+        int brown_square;
+        Move best;
+    };
+    for (const Case &run : {Case{-1, -1, make_move(20, 16)}, Case{8, -1, make_move(20, 16)},
+                            Case{8, 113, make_move(74, 96)}}) {
+        load_picture(KING_RUNS_TO_A_CLEAR_EDGE);
+        if (run.white_square >= 0) {
+            board[run.white_square].piece = PIECE_WHITE;
+        }
+        if (run.brown_square >= 0) {
+            board[run.brown_square].piece = PIECE_BROWN;
+        }
+        Position position;
+        ASSERT_TRUE(set_position(position, board, 1));
+        const Move move =
+            search_best_move(*searcher_, position, {}, {1, 0, 0, 0, 0}, stop_, nullptr, nullptr);
+        EXPECT_EQ(move, run.best) << run.white_square << " " << run.brown_square << ": "
+                                  << move_from(move) << "-" << move_to(move);
     }
 }
 
