@@ -62,11 +62,11 @@ constexpr int NOISE_EASY = 600;
 SearchLimits level_limits(int level) {
     switch (level) {
     case LEVEL_EASY:
-        return {1, 0, 0, NOISE_EASY, 0};
+        return {1, 0, 0, NOISE_EASY, 0, true};
     case LEVEL_HARD:
-        return {0, 3000, 0, 0, CONTEMPT};
+        return {0, 3000, 0, 0, CONTEMPT, false};
     default:
-        return {0, 500, 0, 0, CONTEMPT};
+        return {0, 500, 0, 0, CONTEMPT, false};
     }
 }
 
@@ -256,12 +256,12 @@ static bool king_runs_to_open_edge(const Position &position) {
 }
 
 // Wins that no move can stop: a known score, or 0 when there is none.
-static int forced_result(const Position &position, int ply) {
+static int forced_result(const Position &position, int ply, bool blind_to_runs) {
     if (position.side == SIDE_WHITE) {
         if (king_open_corners(position) > 0) {
             return SCORE_WIN - ply - 1;
         }
-        return king_runs_to_open_edge(position) ? SCORE_WIN - ply - 3 : 0;
+        return !blind_to_runs && king_runs_to_open_edge(position) ? SCORE_WIN - ply - 3 : 0;
     }
     if (brown_encloses_next(position)) {
         return SCORE_WIN - ply - 1;
@@ -306,7 +306,8 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         return 0;
     }
     // At the root the move itself is wanted, not just the verdict.
-    if (const int forced = ply > 0 ? forced_result(position, ply) : 0) {
+    if (const int forced =
+            ply > 0 ? forced_result(position, ply, searcher.limits.blind_to_runs) : 0) {
         return forced;
     }
     // Going round gets nowhere: the line ends as a draw, less a tempo for the side that could

@@ -25,6 +25,9 @@ struct SearchLimits {
     uint64_t nodes;
     int noise;    // the most added at random to each root move's score: easy play
     int contempt; // what going round in circles costs the side that could have kept out of it
+    // Easy, looking one move ahead, sees a corner open to the king but not his run to an edge
+    // that brown can no longer shut: that loses only once he stands there.
+    bool blind_to_runs;
 };
 
 SearchLimits level_limits(int level);

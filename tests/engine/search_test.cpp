@@ -109,7 +109,8 @@ TEST_F(KnownAnswer, WhiteLeavesTheClosingRing) {
 // on 8, clear one way only with no brown piece that could step onto that side. Only brown on 20
 // to 16, shutting the king's column, stops him; brown on 74 taking the pieces on 97 and 107 at
 // once, on 96, looks better to a glance at the board. With brown on 113 as well, which could
-// shut the one way open, the run wins nothing and brown takes the pieces.
+// shut the one way open, the run wins nothing and brown takes the pieces; so does brown blind to
+// runs, as easy is.
 const Picture KING_RUNS_TO_A_CLEAR_EDGE = {
     ". . . . . . . . . . .", //
     ". . . . + . . . . c .", //
@@ -128,10 +129,12 @@ TEST_F(KnownAnswer, BrownSeesTheKingsRunToAnOpenEdgeAtTheLastPly) {
     struct Case {
         int white_square;
         int brown_square;
+        bool blind_to_runs;
         Move best;
     };
-    for (const Case &run : {Case{-1, -1, make_move(20, 16)}, Case{8, -1, make_move(20, 16)},
-                            Case{8, 113, make_move(74, 96)}}) {
+    for (const Case &run :
+         {Case{-1, -1, false, make_move(20, 16)}, Case{8, -1, false, make_move(20, 16)},
+          Case{8, 113, false, make_move(74, 96)}, Case{-1, -1, true, make_move(74, 96)}}) {
         load_picture(KING_RUNS_TO_A_CLEAR_EDGE);
         if (run.white_square >= 0) {
             board[run.white_square].piece = PIECE_WHITE;
@@ -141,10 +144,11 @@ TEST_F(KnownAnswer, BrownSeesTheKingsRunToAnOpenEdgeAtTheLastPly) {
         }
         Position position;
         ASSERT_TRUE(set_position(position, board, 1));
-        const Move move =
-            search_best_move(*searcher_, position, {}, {1, 0, 0, 0, 0}, stop_, nullptr, nullptr);
-        EXPECT_EQ(move, run.best) << run.white_square << " " << run.brown_square << ": "
-                                  << move_from(move) << "-" << move_to(move);
+        const Move move = search_best_move(
+            *searcher_, position, {}, {1, 0, 0, 0, 0, run.blind_to_runs}, stop_, nullptr, nullptr);
+        EXPECT_EQ(move, run.best) << run.white_square << " " << run.brown_square << " "
+                                  << run.blind_to_runs << ": " << move_from(move) << "-"
+                                  << move_to(move);
     }
 }
 
@@ -502,7 +506,7 @@ static void expect_circle_left(Searcher &searcher, const std::atomic<bool> &stop
     go_round(position, earlier, circle);
     const Move round = circle.circle[circle.plies % 4];
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
-        SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(level).contempt};
+        SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(level).contempt, false};
         clear_searcher(searcher);
         const Move move =
             search_best_move(searcher, position, earlier, limits, stop, nullptr, nullptr);
@@ -522,8 +526,8 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
     std::vector<uint64_t> earlier;
     go_round(position, earlier, circle);
     clear_searcher(*searcher_);
-    ASSERT_EQ(search_best_move(*searcher_, position, {}, {CIRCLE_DEPTH, 0, 0, 0, 0}, stop_, nullptr,
-                               nullptr),
+    ASSERT_EQ(search_best_move(*searcher_, position, {}, {CIRCLE_DEPTH, 0, 0, 0, 0, false}, stop_,
+                               nullptr, nullptr),
               circle.circle[circle.plies % 4])
         << "brown no longer goes round here: the case shows nothing";
     expect_circle_left(*searcher_, stop_, circle);
@@ -568,8 +572,8 @@ TEST_F(KnownAnswer, BrownBehindTakesAFreePieceAfterALongStretchWithoutCaptures) 
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
         clear_searcher(*searcher_);
         EXPECT_EQ(search_best_move(*searcher_, position, earlier,
-                                   {4, 0, 0, 0, level_limits(level).contempt}, stop_, nullptr,
-                                   nullptr),
+                                   {4, 0, 0, 0, level_limits(level).contempt, false}, stop_,
+                                   nullptr, nullptr),
                   take)
             << level;
     }
@@ -604,12 +608,13 @@ TEST_F(KnownAnswer, MovetimeIsKept) {
     Position position;
     set_position(position, board, 0);
     int five_depths_ms = 0;
-    search_best_move(*searcher_, position, {}, {5, 0, 0, 0, 0}, stop_, keep_time, &five_depths_ms);
+    search_best_move(*searcher_, position, {}, {5, 0, 0, 0, 0, false}, stop_, keep_time,
+                     &five_depths_ms);
     const int movetime = std::max(4 * five_depths_ms, 300);
     clear_searcher(*searcher_);
     const auto start = std::chrono::steady_clock::now();
-    const Move move =
-        search_best_move(*searcher_, position, {}, {0, movetime, 0, 0, 0}, stop_, nullptr, nullptr);
+    const Move move = search_best_move(*searcher_, position, {}, {0, movetime, 0, 0, 0, false},
+                                       stop_, nullptr, nullptr);
     const auto taken = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(is_legal_move(position, move));
     EXPECT_LT(taken, std::chrono::milliseconds(movetime * 3 / 2)) << movetime << " ms given";
@@ -685,7 +690,8 @@ std::vector<uint64_t> nodes_by_depth(Searcher &searcher, const Picture &picture,
     EXPECT_TRUE(set_position(position, board, brown_to_move));
     std::vector<uint64_t> nodes(static_cast<size_t>(depth) + 1, 0);
     const std::atomic<bool> stop{false};
-    search_best_move(searcher, position, {}, {depth, 0, budget, 0, 0}, stop, keep_nodes, &nodes);
+    search_best_move(searcher, position, {}, {depth, 0, budget, 0, 0, false}, stop, keep_nodes,
+                     &nodes);
     return nodes;
 }
 
@@ -745,8 +751,8 @@ TEST_F(KnownAnswer, AStopInTheFirstDepthStillGivesALegalMove) {
     Position position;
     ASSERT_TRUE(set_position(position, board, 1));
     int reports = 0;
-    const Move move =
-        search_best_move(*searcher_, position, {}, {1, 0, 20, 0, 0}, stop_, count_report, &reports);
+    const Move move = search_best_move(*searcher_, position, {}, {1, 0, 20, 0, 0, false}, stop_,
+                                       count_report, &reports);
     EXPECT_EQ(reports, 0) << "the first depth finished within the budget";
     EXPECT_LE(searcher_->nodes, 20u);
     EXPECT_TRUE(is_legal_move(position, move));
@@ -759,7 +765,7 @@ TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     Position position;
     set_position(position, board, 0);
     const Move move =
-        search_best_move(*searcher_, position, {}, {0, 0, 0, 0, 0}, stop_, nullptr, nullptr);
+        search_best_move(*searcher_, position, {}, {0, 0, 0, 0, 0, false}, stop_, nullptr, nullptr);
     EXPECT_TRUE(is_legal_move(position, move));
     EXPECT_LT(searcher_->nodes, 5000u);
 }
