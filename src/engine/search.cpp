@@ -163,22 +163,25 @@ static int static_score(const Searcher &searcher, const Position &position, int 
     return score - score * stalled / (2 * STALL_PLIES);
 }
 
-// The first stone from the square along the direction, or none.
-static uint8_t first_stone(const Position &position, int square, int direction) {
+// The first stone from the square along the direction, with the king on `king`, or none.
+static uint8_t first_stone(const Position &position, int square, int direction, int king) {
     const uint8_t *ray = ray_square[square][direction];
     const int length = ray_length[square][direction];
     for (int i = 0; i < length; ++i) {
-        if (position.stone[ray[i]] != STONE_NONE) {
+        if (ray[i] == king) {
+            return STONE_KING;
+        }
+        if (position.stone[ray[i]] != STONE_NONE && ray[i] != position.king) {
             return position.stone[ray[i]];
         }
     }
     return STONE_NONE;
 }
 
-// Some brown piece can move onto the empty square.
-static bool brown_reaches(const Position &position, int square) {
+// Some brown piece can move onto the empty square, with the king on `king`.
+static bool brown_reaches(const Position &position, int square, int king) {
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        if (first_stone(position, square, direction) == STONE_BROWN) {
+        if (first_stone(position, square, direction, king) == STONE_BROWN) {
             return true;
         }
     }
@@ -201,54 +204,36 @@ static bool brown_encloses_next(const Position &position) {
         missing = square;
     }
     // On the edge nothing encloses the king; with no square missing the game is already decided.
-    return missing >= 0 && brown_reaches(position, missing);
+    return missing >= 0 && brown_reaches(position, missing, king);
 }
 
-// Brown to move cannot keep the king from a corner: one brown move closes one line, by a piece
-// stepping between, and next to the corner there is no square between. The king on the edge
-// cannot be taken meanwhile.
-static bool brown_cannot_block(const Position &position) {
+// Brown to move cannot keep the king on `king` from a corner: one brown move closes one line, by
+// a piece stepping between, and next to the corner there is no square between. The king on the
+// edge cannot be taken meanwhile.
+static bool brown_cannot_block(const Position &position, int king) {
     int open = 0;
     bool closable = false;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        if (!corner_line_open(position, position.king, direction)) {
+        if (!corner_line_open(position, king, direction)) {
             continue;
         }
         ++open;
-        const uint8_t *ray = ray_square[position.king][direction];
-        const int length = ray_length[position.king][direction];
+        const uint8_t *ray = ray_square[king][direction];
+        const int length = ray_length[king][direction];
         for (int i = 0; i + 1 < length && !closable; ++i) {
-            closable = brown_reaches(position, ray[i]);
+            closable = brown_reaches(position, ray[i], king);
         }
     }
     return open >= 2 || (open == 1 && !closable);
 }
 
-// White to move sends the king along an empty line to the edge, where brown cannot shut every
-// corner that lies open from there with one move: two lines open, or one with no brown piece in
-// reach of it. On the edge the king cannot be taken.
+// White to move sends the king along an empty line to the edge, where brown cannot block him.
 static bool king_runs_to_open_edge(const Position &position) {
+    const int king = position.king;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
-        const int length = ray_length[position.king][direction];
-        if (length == 0 || first_stone(position, position.king, direction) != STONE_NONE) {
-            continue;
-        }
-        const int edge = ray_square[position.king][direction][length - 1];
-        // Along the edge the king stands in the way: brown steps onto the line from inside.
-        const int inward = direction ^ 1;
-        int open = 0;
-        bool closable = false;
-        for (int line = 0; line < RAY_DIRECTIONS; ++line) {
-            if (!corner_line_open(position, edge, line)) {
-                continue;
-            }
-            ++open;
-            const uint8_t *along = ray_square[edge][line];
-            for (int i = 0; i + 1 < ray_length[edge][line] && !closable; ++i) {
-                closable = first_stone(position, along[i], inward) == STONE_BROWN;
-            }
-        }
-        if (open >= 2 || (open == 1 && !closable)) {
+        const int length = ray_length[king][direction];
+        if (length > 0 && first_stone(position, king, direction, king) == STONE_NONE &&
+            brown_cannot_block(position, ray_square[king][direction][length - 1])) {
             return true;
         }
     }
@@ -266,7 +251,7 @@ static int forced_result(const Position &position, int ply, bool blind_to_runs) 
     if (brown_encloses_next(position)) {
         return SCORE_WIN - ply - 1;
     }
-    return brown_cannot_block(position) ? -(SCORE_WIN - ply - 2) : 0;
+    return brown_cannot_block(position, position.king) ? -(SCORE_WIN - ply - 2) : 0;
 }
 
 // The other side would win at once if the side to move let it: a corner open to the king, or
