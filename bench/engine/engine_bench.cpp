@@ -91,7 +91,7 @@ static void search_to_depth(benchmark::State &state, const Position &position, i
     const auto searcher = std::make_unique<Searcher>();
     init_searcher(*searcher, TABLE_BITS_PLAY);
     const std::atomic<bool> stop{false};
-    const SearchLimits limits{depth, 0, 0, 0, 0, false};
+    const SearchLimits limits{depth, 0, 0, 0, 0};
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();

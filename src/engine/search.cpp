@@ -64,9 +64,9 @@ SearchLimits level_limits(int level) {
     case LEVEL_EASY:
         return {1, 0, 0, NOISE_EASY, 0, true};
     case LEVEL_HARD:
-        return {0, 3000, 0, 0, CONTEMPT, false};
+        return {0, 3000, 0, 0, CONTEMPT};
     default:
-        return {0, 500, 0, 0, CONTEMPT, false};
+        return {0, 500, 0, 0, CONTEMPT};
     }
 }
 

@@ -27,7 +27,7 @@ struct SearchLimits {
     int contempt; // what going round in circles costs the side that could have kept out of it
     // Easy, looking one move ahead, sees a corner open to the king but not his run to an edge
     // that brown can no longer shut: that loses only once he stands there.
-    bool blind_to_runs;
+    bool blind_to_runs = false;
 };
 
 SearchLimits level_limits(int level);

@@ -506,7 +506,7 @@ static void expect_circle_left(Searcher &searcher, const std::atomic<bool> &stop
     go_round(position, earlier, circle);
     const Move round = circle.circle[circle.plies % 4];
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
-        SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(level).contempt, false};
+        SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(level).contempt};
         clear_searcher(searcher);
         const Move move =
             search_best_move(searcher, position, earlier, limits, stop, nullptr, nullptr);
@@ -526,8 +526,8 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
     std::vector<uint64_t> earlier;
     go_round(position, earlier, circle);
     clear_searcher(*searcher_);
-    ASSERT_EQ(search_best_move(*searcher_, position, {}, {CIRCLE_DEPTH, 0, 0, 0, 0, false}, stop_,
-                               nullptr, nullptr),
+    ASSERT_EQ(search_best_move(*searcher_, position, {}, {CIRCLE_DEPTH, 0, 0, 0, 0}, stop_, nullptr,
+                               nullptr),
               circle.circle[circle.plies % 4])
         << "brown no longer goes round here: the case shows nothing";
     expect_circle_left(*searcher_, stop_, circle);
@@ -572,8 +572,8 @@ TEST_F(KnownAnswer, BrownBehindTakesAFreePieceAfterALongStretchWithoutCaptures) 
     for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
         clear_searcher(*searcher_);
         EXPECT_EQ(search_best_move(*searcher_, position, earlier,
-                                   {4, 0, 0, 0, level_limits(level).contempt, false}, stop_,
-                                   nullptr, nullptr),
+                                   {4, 0, 0, 0, level_limits(level).contempt}, stop_, nullptr,
+                                   nullptr),
                   take)
             << level;
     }
@@ -608,13 +608,12 @@ TEST_F(KnownAnswer, MovetimeIsKept) {
     Position position;
     set_position(position, board, 0);
     int five_depths_ms = 0;
-    search_best_move(*searcher_, position, {}, {5, 0, 0, 0, 0, false}, stop_, keep_time,
-                     &five_depths_ms);
+    search_best_move(*searcher_, position, {}, {5, 0, 0, 0, 0}, stop_, keep_time, &five_depths_ms);
     const int movetime = std::max(4 * five_depths_ms, 300);
     clear_searcher(*searcher_);
     const auto start = std::chrono::steady_clock::now();
-    const Move move = search_best_move(*searcher_, position, {}, {0, movetime, 0, 0, 0, false},
-                                       stop_, nullptr, nullptr);
+    const Move move =
+        search_best_move(*searcher_, position, {}, {0, movetime, 0, 0, 0}, stop_, nullptr, nullptr);
     const auto taken = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(is_legal_move(position, move));
     EXPECT_LT(taken, std::chrono::milliseconds(movetime * 3 / 2)) << movetime << " ms given";
@@ -690,8 +689,7 @@ std::vector<uint64_t> nodes_by_depth(Searcher &searcher, const Picture &picture,
     EXPECT_TRUE(set_position(position, board, brown_to_move));
     std::vector<uint64_t> nodes(static_cast<size_t>(depth) + 1, 0);
     const std::atomic<bool> stop{false};
-    search_best_move(searcher, position, {}, {depth, 0, budget, 0, 0, false}, stop, keep_nodes,
-                     &nodes);
+    search_best_move(searcher, position, {}, {depth, 0, budget, 0, 0}, stop, keep_nodes, &nodes);
     return nodes;
 }
 
@@ -751,8 +749,8 @@ TEST_F(KnownAnswer, AStopInTheFirstDepthStillGivesALegalMove) {
     Position position;
     ASSERT_TRUE(set_position(position, board, 1));
     int reports = 0;
-    const Move move = search_best_move(*searcher_, position, {}, {1, 0, 20, 0, 0, false}, stop_,
-                                       count_report, &reports);
+    const Move move =
+        search_best_move(*searcher_, position, {}, {1, 0, 20, 0, 0}, stop_, count_report, &reports);
     EXPECT_EQ(reports, 0) << "the first depth finished within the budget";
     EXPECT_LE(searcher_->nodes, 20u);
     EXPECT_TRUE(is_legal_move(position, move));
@@ -765,7 +763,7 @@ TEST_F(KnownAnswer, StopFlagEndsTheSearchWithALegalMove) {
     Position position;
     set_position(position, board, 0);
     const Move move =
-        search_best_move(*searcher_, position, {}, {0, 0, 0, 0, 0, false}, stop_, nullptr, nullptr);
+        search_best_move(*searcher_, position, {}, {0, 0, 0, 0, 0}, stop_, nullptr, nullptr);
     EXPECT_TRUE(is_legal_move(position, move));
     EXPECT_LT(searcher_->nodes, 5000u);
 }
