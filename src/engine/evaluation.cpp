@@ -316,6 +316,17 @@ static int brown_in_contact(const Position &position) {
     return count_squares(brown & beside);
 }
 
+// Brown pieces beside a king on the edge: the third shuts him in there, where no corner is
+// reached until white's own pieces break him out.
+static int brown_beside_on_edge(const Position &position) {
+    int count = 0;
+    for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
+        count += ray_length[position.king][direction] > 0 &&
+                 position.stone[ray_square[position.king][direction][0]] == STONE_BROWN;
+    }
+    return count;
+}
+
 static int king_moves(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
@@ -355,6 +366,10 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
         (weights.king_move + std::max(weights.few_white - white_men, 0) * weights.king_move_alone);
     if (is_edge_square(king)) {
         score += weights.king_on_edge;
+        if (engine_side == SIDE_WHITE && white_men >= weights.few_white) {
+            const int brown_beside = brown_beside_on_edge(position);
+            score -= brown_beside * brown_beside * weights.edge_beside;
+        }
     } else {
         int brown_beside = 0;
         for (int i = 0; i < enclosure_count[king]; ++i) {
@@ -385,6 +400,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"few_white", &EvalWeights::few_white},
     {"king_move_alone", &EvalWeights::king_move_alone},
     {"king_on_edge", &EvalWeights::king_on_edge},
+    {"edge_beside", &EvalWeights::edge_beside},
     {"enclosed_side", &EvalWeights::enclosed_side},
     {"corner_guard", &EvalWeights::corner_guard},
     {"corner_sealed", &EvalWeights::corner_sealed},

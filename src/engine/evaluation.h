@@ -19,7 +19,11 @@ struct EvalWeights {
     // king on the edge is safe only while it can still move along it.
     int few_white = 6;
     int king_move_alone = 5;
-    int king_on_edge = 30;  // out of reach of any enclosure
+    int king_on_edge = 30; // out of reach of any enclosure
+    // As white fears it while it has few_white pieces or more: brown beside the king on the edge,
+    // squared by their number. Shut in there he reaches no corner while brown takes his pieces;
+    // alone, he is safest there.
+    int edge_beside = 15;
     int enclosed_side = 15; // brown beside the king, squared by their number
     int corner_guard = 11;
     int corner_sealed = 30; // all three guards near the king, to brown: no white piece can break in

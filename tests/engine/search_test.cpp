@@ -329,6 +329,41 @@ TEST(Evaluation, BrownBesideTheKingIsWorseForWhite) {
     EXPECT_LT(white_view(KING_FLANKED), white_view(KING_FREE) - 100);
 }
 
+// The king on f1, safe from capture on the edge, his pieces about: brown on e1 and g1 beside him
+// leaves him one way out, up the f file, and a third piece there shuts him in; on d1 and h1 they
+// leave him the same way and a square each side.
+const Picture KING_CLOSED_IN_ON_EDGE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + . + . + . + . .", //
+    ". . . . . . . . . . .", //
+    ". . + . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . c B c . . . .", //
+};
+const Picture KING_ROOM_ON_EDGE = {
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . + . + . + . + . .", //
+    ". . . . . . . . . . .", //
+    ". . + . . . . . + . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . B . c . . .", //
+};
+
+TEST(Evaluation, BrownClosingRoundTheKingOnAnEdgeIsWorseForWhite) {
+    init_position_tables();
+    EXPECT_LT(white_view(KING_CLOSED_IN_ON_EDGE), white_view(KING_ROOM_ON_EDGE) - 40);
+}
+
 // Late in a game, the king safe on d1, three white pieces against seven brown ones: white has
 // lost fewer pieces and is ahead, so each brown piece it takes still counts in full.
 const Picture KING_ON_EDGE_AHEAD = {
