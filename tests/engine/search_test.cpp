@@ -345,23 +345,16 @@ const Picture KING_CLOSED_IN_ON_EDGE = {
     ". . . . . . . . . . .", //
     ". . . . c B c . . . .", //
 };
-const Picture KING_ROOM_ON_EDGE = {
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . + . + . + . + . .", //
-    ". . . . . . . . . . .", //
-    ". . + . . . . . + . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . c . B . c . . .", //
-};
-
 TEST(Evaluation, BrownClosingRoundTheKingOnAnEdgeIsWorseForWhite) {
     init_position_tables();
-    EXPECT_LT(white_view(KING_CLOSED_IN_ON_EDGE), white_view(KING_ROOM_ON_EDGE) - 40);
+    const int closed_in = white_view(KING_CLOSED_IN_ON_EDGE);
+    board[114].piece = PIECE_NONE; // e1 to d1
+    board[113].piece = PIECE_BROWN;
+    board[116].piece = PIECE_NONE; // g1 to h1
+    board[117].piece = PIECE_BROWN;
+    Position position;
+    ASSERT_TRUE(set_position(position, board, 0));
+    EXPECT_LT(closed_in, evaluate(position, SIDE_WHITE, EvalWeights{}) - 40);
 }
 
 // Late in a game, the king safe on d1, three white pieces against seven brown ones: white has
