@@ -345,6 +345,7 @@ const Picture KING_CLOSED_IN_ON_EDGE = {
     ". . . . . . . . . . .", //
     ". . . . c B c . . . .", //
 };
+
 TEST(Evaluation, BrownClosingRoundTheKingOnAnEdgeIsWorseForWhite) {
     init_position_tables();
     const int closed_in = white_view(KING_CLOSED_IN_ON_EDGE);
