@@ -316,9 +316,10 @@ static int brown_in_contact(const Position &position) {
     return count_squares(brown & beside);
 }
 
-// Brown pieces beside a king on the edge: the third shuts him in there, where no corner is
-// reached until white's own pieces break him out.
-static int brown_beside_on_edge(const Position &position) {
+// Brown pieces beside the king. Off the edge they close the enclosure (the throne beside him
+// never holds one); on the edge the third shuts him in there, where no corner is reached until
+// white's own pieces break him out.
+static int brown_beside_king(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         count += ray_length[position.king][direction] > 0 &&
@@ -364,17 +365,13 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score +=
         king_moves(position) *
         (weights.king_move + std::max(weights.few_white - white_men, 0) * weights.king_move_alone);
+    const int brown_beside = brown_beside_king(position);
     if (is_edge_square(king)) {
         score += weights.king_on_edge;
         if (engine_side == SIDE_WHITE && white_men >= weights.few_white) {
-            const int brown_beside = brown_beside_on_edge(position);
             score -= brown_beside * brown_beside * weights.edge_beside;
         }
     } else {
-        int brown_beside = 0;
-        for (int i = 0; i < enclosure_count[king]; ++i) {
-            brown_beside += position.stone[enclosure_square[king][i]] == STONE_BROWN;
-        }
         score -= brown_beside * brown_beside * weights.enclosed_side;
     }
     score -= corner_distance(king) * weights.corner_distance;
