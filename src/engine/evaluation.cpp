@@ -316,16 +316,16 @@ static int brown_in_contact(const Position &position) {
     return count_squares(brown & beside);
 }
 
-// Brown pieces beside the king. Off the edge they close the enclosure (the throne beside him
-// never holds one); on the edge the third shuts him in there, where no corner is reached until
-// white's own pieces break him out.
-static int brown_beside_king(const Position &position) {
+// Brown pieces beside the king, squared by their number. Off the edge they close the enclosure
+// (the throne beside him never holds one); on the edge the third shuts him in there, where no
+// corner is reached until white's own pieces break him out.
+static int brown_beside_squared(const Position &position) {
     int count = 0;
     for (int direction = 0; direction < RAY_DIRECTIONS; ++direction) {
         count += ray_length[position.king][direction] > 0 &&
                  position.stone[ray_square[position.king][direction][0]] == STONE_BROWN;
     }
-    return count;
+    return count * count;
 }
 
 static int king_moves(const Position &position) {
@@ -365,14 +365,13 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     score +=
         king_moves(position) *
         (weights.king_move + std::max(weights.few_white - white_men, 0) * weights.king_move_alone);
-    const int brown_beside = brown_beside_king(position);
     if (is_edge_square(king)) {
         score += weights.king_on_edge;
         if (engine_side == SIDE_WHITE && white_men >= weights.few_white) {
-            score -= brown_beside * brown_beside * weights.edge_beside;
+            score -= brown_beside_squared(position) * weights.edge_beside;
         }
     } else {
-        score -= brown_beside * brown_beside * weights.enclosed_side;
+        score -= brown_beside_squared(position) * weights.enclosed_side;
     }
     score -= corner_distance(king) * weights.corner_distance;
     score += wall_score(position, weights);
