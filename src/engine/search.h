@@ -42,8 +42,10 @@ struct SearchReport {
 
 using ReportFunction = void (*)(const SearchReport &report, void *context);
 
-// The table size the game and stenvarda-engine search with: 16 MiB.
-constexpr int TABLE_BITS_PLAY = 20;
+// The table size the game and stenvarda-engine search with: 64 MiB. Hard's search of a move
+// visits some seven million positions; a smaller table loses the deep ones before they come
+// again.
+constexpr int TABLE_BITS_PLAY = 22;
 
 struct TableEntry {
     uint64_t key;
