@@ -74,6 +74,7 @@ void init_searcher(Searcher &searcher, int table_bits) {
     init_position_tables();
     searcher.table.assign(size_t{1} << table_bits, TableEntry{});
     searcher.seed = 0x9e3779b97f4a7c15ull;
+    searcher.generation = 0;
     searcher.weights = EvalWeights{};
     clear_searcher(searcher);
 }
@@ -313,7 +314,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
     if (slot.key == position.key) {
         table_move = slot.move;
         const int score = score_from_table(slot.score, ply);
-        if (!pv_node && slot.depth >= depth &&
+        if (!pv_node && slot.depth >= depth && slot.generation == searcher.generation &&
             (slot.bound == BOUND_EXACT || (slot.bound == BOUND_LOWER && score >= beta) ||
              (slot.bound == BOUND_UPPER && score <= alpha))) {
             return score;
@@ -420,6 +421,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         return 0; // stuck: the rules declare nothing
     }
     slot.key = position.key;
+    slot.generation = searcher.generation;
     slot.move = best_move;
     slot.score = static_cast<int16_t>(score_to_table(best, ply));
     slot.depth = static_cast<int8_t>(depth);
@@ -486,6 +488,7 @@ Move search_best_move(Searcher &searcher, const Position &root,
         }
     }
     searcher.seed ^= position.key;
+    ++searcher.generation;
     searcher.answering[0] = must_answer(position);
     if (limits.noise > 0) {
         return noisy_choice(searcher, position, std::max(limits.depth, 1));

@@ -53,6 +53,7 @@ struct TableEntry {
     int16_t score;
     int8_t depth;
     uint8_t bound;
+    uint16_t generation; // the search that stored it: see Searcher::generation
 };
 
 // Everything one search thread owns. Keep one per thread; it may be reused move after move.
@@ -85,6 +86,9 @@ struct Searcher {
     Move pv[PLY_MAX][PLY_MAX];
     int pv_length[PLY_MAX];
     uint64_t seed;
+    // Counts the searches. An entry from an earlier one gives its move but not its score: that
+    // was found against another history, whose repetitions the score took in.
+    uint16_t generation;
     EvalWeights weights; // the game's unless a match tool measures others
 };
 

@@ -562,6 +562,39 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
     expect_circle_left(*searcher_, stop_, circle);
 }
 
+// Scores found under one history are not trusted under another, whose repetitions differ: one
+// searcher, its table kept, plays each circle as a cleared one does, the history given first
+// and then none, and the other way round.
+TEST_F(KnownAnswer, AScoreFoundUnderOneHistoryIsNotTakenUnderAnother) {
+    const Circle circles[] = {
+        {CIRCLE_BROWN,
+         {make_move(38, 49), make_move(39, 50), make_move(49, 38), make_move(50, 39)},
+         7},
+        {CIRCLE_WHITE,
+         {make_move(112, 2), make_move(111, 1), make_move(2, 112), make_move(1, 111)},
+         8},
+    };
+    for (const Circle &circle : circles) {
+        Position position;
+        std::vector<uint64_t> earlier;
+        go_round(position, earlier, circle);
+        const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
+        const auto fresh = [&](const std::vector<uint64_t> &history) {
+            clear_searcher(*searcher_);
+            return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
+        };
+        const auto after = [&](const std::vector<uint64_t> &first,
+                               const std::vector<uint64_t> &second) {
+            fresh(first);
+            return search_best_move(*searcher_, position, second, limits, stop_, nullptr, nullptr);
+        };
+        ASSERT_NE(fresh({}), fresh(earlier))
+            << "the history changes nothing: the case shows nothing";
+        EXPECT_EQ(after(earlier, {}), fresh({})) << circle.plies << ": the history first";
+        EXPECT_EQ(after({}, earlier), fresh(earlier)) << circle.plies << ": none first";
+    }
+}
+
 // c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time, about eleven pieces
 // behind. A king on the edge can never be taken, so white is not losing and must not settle for
 // a draw less a tempo.
