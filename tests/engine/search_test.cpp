@@ -579,14 +579,17 @@ TEST_F(KnownAnswer, AScoreFoundUnderOneHistoryIsNotTakenUnderAnother) {
         std::vector<uint64_t> earlier;
         go_round(position, earlier, circle);
         const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
+        const auto search = [&](const std::vector<uint64_t> &history) {
+            return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
+        };
         const auto fresh = [&](const std::vector<uint64_t> &history) {
             clear_searcher(*searcher_);
-            return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
+            return search(history);
         };
         const auto after = [&](const std::vector<uint64_t> &first,
                                const std::vector<uint64_t> &second) {
             fresh(first);
-            return search_best_move(*searcher_, position, second, limits, stop_, nullptr, nullptr);
+            return search(second);
         };
         ASSERT_NE(fresh({}), fresh(earlier))
             << "the history changes nothing: the case shows nothing";
