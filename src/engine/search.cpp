@@ -31,6 +31,16 @@ constexpr int PASS_REDUCTION = 3;
 constexpr int PASS_DEPTH_MIN = 3;
 constexpr int PASS_PIECES_MIN = 4;
 
+// Near the horizon a side this far above beta for each ply left keeps it: the other side would
+// have to win back more than a piece a move.
+constexpr int FUTILITY_DEPTH_MAX = 3;
+constexpr int FUTILITY_MARGIN = 120;
+
+// There, with a hundred moves or more to a position, the quiet ones after the first few by
+// the history's order are not searched at all: so many, more with each ply left.
+constexpr int LATE_QUIET_MOVES = 6;
+constexpr int LATE_QUIET_MOVES_BY_DEPTH = 4;
+
 // Late quiet moves are searched shallower first, the more so the later and deeper.
 constexpr int REDUCTION_DEPTHS = 32;
 constexpr int REDUCTION_MOVES = 64;
@@ -321,6 +331,17 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         }
     }
 
+    // Only where nothing is forced, no win or loss is in sight and no move is to be answered.
+    const bool near_horizon = !pv_node && ply > 0 && depth <= FUTILITY_DEPTH_MAX &&
+                              !searcher.answering[ply] && beta < SCORE_WIN - PLY_MAX &&
+                              beta > PLY_MAX - SCORE_WIN;
+    if (near_horizon) {
+        const int score = static_score(searcher, position, ply);
+        if (score - FUTILITY_MARGIN * depth >= beta) {
+            return score;
+        }
+    }
+
     // A side that would still hold beta if it could pass needs no deeper look; an answer that
     // wins at once for the other side shows in the pass's own search.
     if (!pv_node && ply > 0 && depth >= PASS_DEPTH_MIN && searcher.played[ply] != MOVE_NONE &&
@@ -360,6 +381,12 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         // The king has just moved when it stands where the move ended.
         const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
                            move != table_move && !threat;
+        if (quiet && near_horizon && best > PLY_MAX - SCORE_WIN &&
+            quiet_count >= LATE_QUIET_MOVES + LATE_QUIET_MOVES_BY_DEPTH * depth * depth) {
+            searcher.path.pop_back();
+            unmake_move(position, undo);
+            continue;
+        }
         int score;
         bool beats_best = false;
         if (i == 0) {

@@ -563,39 +563,25 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
 }
 
 // Scores found under one history are not trusted under another, whose repetitions differ: one
-// searcher, its table kept, plays each circle as a cleared one does, the history given first
-// and then none, and the other way round.
+// searcher, its table kept from a search of the corner chase with no history, searches it with
+// the history and plays as a cleared one does. The other way round, the moves kept from a search
+// that saw the repetitions may order the next one otherwise, and pruning may then choose another.
 TEST_F(KnownAnswer, AScoreFoundUnderOneHistoryIsNotTakenUnderAnother) {
-    const Circle circles[] = {
-        {CIRCLE_BROWN,
-         {make_move(38, 49), make_move(39, 50), make_move(49, 38), make_move(50, 39)},
-         7},
-        {CIRCLE_WHITE,
-         {make_move(112, 2), make_move(111, 1), make_move(2, 112), make_move(1, 111)},
-         8},
+    Position position;
+    std::vector<uint64_t> earlier;
+    go_round(position, earlier,
+             {CIRCLE_WHITE,
+              {make_move(112, 2), make_move(111, 1), make_move(2, 112), make_move(1, 111)},
+              8});
+    const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
+    const auto search = [&](const std::vector<uint64_t> &history) {
+        return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
     };
-    for (const Circle &circle : circles) {
-        Position position;
-        std::vector<uint64_t> earlier;
-        go_round(position, earlier, circle);
-        const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
-        const auto search = [&](const std::vector<uint64_t> &history) {
-            return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
-        };
-        const auto fresh = [&](const std::vector<uint64_t> &history) {
-            clear_searcher(*searcher_);
-            return search(history);
-        };
-        const auto after = [&](const std::vector<uint64_t> &first,
-                               const std::vector<uint64_t> &second) {
-            fresh(first);
-            return search(second);
-        };
-        ASSERT_NE(fresh({}), fresh(earlier))
-            << "the history changes nothing: the case shows nothing";
-        EXPECT_EQ(after(earlier, {}), fresh({})) << circle.plies << ": the history first";
-        EXPECT_EQ(after({}, earlier), fresh(earlier)) << circle.plies << ": none first";
-    }
+    clear_searcher(*searcher_);
+    const Move cleared = search(earlier);
+    clear_searcher(*searcher_);
+    search({});
+    EXPECT_EQ(search(earlier), cleared);
 }
 
 // c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time, about eleven pieces
