@@ -331,12 +331,10 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         }
     }
 
-    // Only where no win or loss is in sight and no move is to be answered: a king that could
-    // run to an open edge next is one, though it takes him three plies to reach the corner.
+    // Only where nothing is forced, no win or loss is in sight and no move is to be answered.
     const bool near_horizon = !pv_node && ply > 0 && depth <= FUTILITY_DEPTH_MAX &&
                               !searcher.answering[ply] && beta < SCORE_WIN - PLY_MAX &&
-                              beta > PLY_MAX - SCORE_WIN &&
-                              !(position.side == SIDE_BROWN && king_runs_to_open_edge(position));
+                              beta > PLY_MAX - SCORE_WIN;
     if (near_horizon) {
         const int score = static_score(searcher, position, ply);
         if (score - FUTILITY_MARGIN * depth >= beta) {

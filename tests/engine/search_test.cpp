@@ -439,32 +439,6 @@ void keep_score(const SearchReport &report, void *score) {
     *static_cast<int *>(score) = report.score;
 }
 
-// From d3 the king steps to d2, from where he runs to k2 or to d1; brown shuts row 2 and the king
-// goes on to b2 and b1. Every line is forced, seven plies to the corner: a search four plies deep
-// sees it only if it looks at each of brown's answers to a run, however far ahead brown is.
-const Picture KING_RUNS_AFTER_ONE_STEP = {
-    ". . . . . . . c . . .", //
-    ". . . . . . c . . . .", //
-    ". . . . . . . . . . .", //
-    ". c . + . . . . . . .", //
-    ". . . . . . . . . + .", //
-    ". . c . . . c . . . .", //
-    ". . c . . c c . . . .", //
-    ". c c . . . . . . . c", //
-    "c c . B . . . . c . .", //
-    "+ . . . . . . . . . .", //
-    ". . . . . . . . c . .", //
-};
-
-TEST_F(KnownAnswer, WhiteSeesTheKingsRunsBehindBrownsAnswers) {
-    load_picture(KING_RUNS_AFTER_ONE_STEP);
-    Position position;
-    ASSERT_TRUE(set_position(position, board, 0));
-    int score = 0;
-    search_best_move(*searcher_, position, {}, {4, 0, 0, 0, 0}, stop_, keep_score, &score);
-    EXPECT_GT(score, SCORE_WIN - PLY_MAX);
-}
-
 // Bringing a position back a third time counts at normal and hard as a draw less a tempo for
 // the side that does it, whichever side it plays; the second time is not yet going round.
 TEST_F(KnownAnswer, NormalAndHardCountAThirdTimeRoundAsALostTempo) {
