@@ -69,7 +69,7 @@ namespace {
 constexpr int PLY_LIMIT = 400;   // a game still going then is unfinished
 constexpr int OPENING_PLIES = 2; // random first moves, so that games differ
 // Nodes the levels search per second on one core, for turning times into budgets: somewhat
-// under the least that bench_engine counts (1.9 to 2.7 M a second over its boards, with every
+// under the least that bench_engine counts (1.7 to 3.2 M a second over its boards, with every
 // other core busy), so that a level in the game searches no fewer.
 constexpr uint64_t NODES_PER_SECOND = 1600000;
 

@@ -43,7 +43,7 @@ struct SearchReport {
 using ReportFunction = void (*)(const SearchReport &report, void *context);
 
 // The table size the game and stenvarda-engine search with: 64 MiB. Hard's search of a move
-// visits some seven million positions; a smaller table loses the deep ones before they come
+// visits some five million positions; a smaller table loses the deep ones before they come
 // again.
 constexpr int TABLE_BITS_PLAY = 22;
 
