@@ -101,6 +101,21 @@ class Screens(harness.ScreenChecks, unittest.TestCase):
         x, y = point
         self.game.screen.move(LEFT + FACTOR * x + 1, TOP + FACTOR * y + 1)
 
+    def point_until(self, point, condition):
+        """Points at `point` until the screen shows `condition`, moving again from the border when
+        it does not within a few seconds: on a loaded machine the arrow was once in a few runs
+        never seen at its second place, and a player's hand never makes a lone motion."""
+
+        def act():
+            self.game.screen.move(10, 10)
+            self.point_at(point)
+
+        def shown():
+            picture = self.capture()
+            return picture if condition(picture) else None
+
+        return self.game.act_until(act, shown, f"the pointer at {point}")
+
     def click(self, point):
         """A quick click on the picture's pixel `point`, then the pointer parked on the border.
         A button still held as the two-player start screen comes would start the game at once,
@@ -141,11 +156,8 @@ class Screens(harness.ScreenChecks, unittest.TestCase):
     def assert_pointer_drawn_where_it_is(self, shown_at, reach):
         """Moving the pointer from FIRST to SECOND changes the picture around those two places
         and nowhere else; returns the two captures."""
-        self.point_at(FIRST)
-        before = self.wait_until(lambda p: shown_at(p, FIRST), f"the pointer at {FIRST}")
-        self.point_at(SECOND)
-        after = self.wait_until(lambda p: shown_at(p, SECOND) and not shown_at(p, FIRST),
-                                f"the pointer at {SECOND}")
+        before = self.point_until(FIRST, lambda p: shown_at(p, FIRST))
+        after = self.point_until(SECOND, lambda p: shown_at(p, SECOND) and not shown_at(p, FIRST))
         left, top, right, bottom = reach
         allowed = {
             (x + i, y + j)
