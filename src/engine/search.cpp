@@ -36,8 +36,9 @@ constexpr int PASS_PIECES_MIN = 4;
 constexpr int FUTILITY_DEPTH_MAX = 3;
 constexpr int FUTILITY_MARGIN = 120;
 
-// There, with a hundred moves or more to a position, the quiet ones after the first few by
-// the history's order are not searched at all: so many, more with each ply left.
+// There, with a hundred moves or more to a position, only the first quiet ones by the history's
+// order are searched, six and four times the square of the plies left, once one of the moves
+// tried does not lose.
 constexpr int LATE_QUIET_MOVES = 6;
 constexpr int LATE_QUIET_MOVES_BY_DEPTH = 4;
 
