@@ -336,19 +336,17 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
     const bool near_horizon = !pv_node && ply > 0 && depth <= FUTILITY_DEPTH_MAX &&
                               !searcher.answering[ply] && beta < SCORE_WIN - PLY_MAX &&
                               beta > PLY_MAX - SCORE_WIN;
-    if (near_horizon) {
-        const int score = static_score(searcher, position, ply);
-        if (score - FUTILITY_MARGIN * depth >= beta) {
-            return score;
-        }
+    const bool may_pass = !pv_node && ply > 0 && depth >= PASS_DEPTH_MIN &&
+                          searcher.played[ply] != MOVE_NONE && beta < SCORE_WIN - PLY_MAX &&
+                          count_pieces(position.pieces[position.side]) >= PASS_PIECES_MIN;
+    const int standing = near_horizon || may_pass ? static_score(searcher, position, ply) : 0;
+    if (near_horizon && standing - FUTILITY_MARGIN * depth >= beta) {
+        return standing;
     }
 
     // A side that would still hold beta if it could pass needs no deeper look; an answer that
     // wins at once for the other side shows in the pass's own search.
-    if (!pv_node && ply > 0 && depth >= PASS_DEPTH_MIN && searcher.played[ply] != MOVE_NONE &&
-        beta < SCORE_WIN - PLY_MAX &&
-        count_pieces(position.pieces[position.side]) >= PASS_PIECES_MIN &&
-        static_score(searcher, position, ply) >= beta) {
+    if (may_pass && standing >= beta) {
         pass_turn(position);
         enter(searcher, position, ply + 1, MOVE_NONE, false);
         const int score = -search(searcher, position, depth - 1 - PASS_REDUCTION, -beta, -beta + 1,

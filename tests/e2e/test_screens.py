@@ -58,12 +58,17 @@ class Screens(harness.ScreenChecks, unittest.TestCase):
     def capture(self):
         return Scaled(self.game.screen.capture())
 
-    def wait_until(self, condition, what):
+    def showing(self, condition):
+        """A check for the harness to wait on: the capture when it meets `condition`, else None."""
+
         def shown():
             picture = self.capture()
             return picture if condition(picture) else None
 
-        return self.game.wait_for(shown, 10.0, what)
+        return shown
+
+    def wait_until(self, condition, what):
+        return self.game.wait_for(self.showing(condition), 10.0, what)
 
     def arrow_at(self, p, point):
         """The arrow's every opaque pixel, in its palette colour, with its tip at `point`."""
@@ -110,11 +115,7 @@ class Screens(harness.ScreenChecks, unittest.TestCase):
             self.game.screen.move(10, 10)
             self.point_at(point)
 
-        def shown():
-            picture = self.capture()
-            return picture if condition(picture) else None
-
-        return self.game.act_until(act, shown, f"the pointer at {point}")
+        return self.game.act_until(act, self.showing(condition), f"the pointer at {point}")
 
     def click(self, point):
         """A quick click on the picture's pixel `point`, then the pointer parked on the border.
