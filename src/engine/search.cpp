@@ -31,14 +31,11 @@ constexpr int PASS_REDUCTION = 3;
 constexpr int PASS_DEPTH_MIN = 3;
 constexpr int PASS_PIECES_MIN = 4;
 
-// Near the horizon a side this far above beta for each ply left keeps it: the other side would
-// have to win back more than a piece a move.
-constexpr int FUTILITY_DEPTH_MAX = 3;
-constexpr int FUTILITY_MARGIN = 120;
-
-// There, with a hundred moves or more to a position, only the first quiet ones by the history's
-// order are searched, six and four times the square of the plies left, once one of the moves
-// tried does not lose.
+// Near the horizon, three plies or fewer from it, with a hundred moves or more to a position,
+// only the first quiet ones by the history's order are searched, six and four times the square
+// of the plies left, once one of the moves tried does not lose. A side far ahead there is not
+// taken at its static score, which does not see the other side's quiet moves that break out.
+constexpr int LATE_QUIET_DEPTH_MAX = 3;
 constexpr int LATE_QUIET_MOVES = 6;
 constexpr int LATE_QUIET_MOVES_BY_DEPTH = 4;
 
@@ -333,20 +330,16 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
     }
 
     // Only where nothing is forced, no win or loss is in sight and no move is to be answered.
-    const bool near_horizon = !pv_node && ply > 0 && depth <= FUTILITY_DEPTH_MAX &&
+    const bool near_horizon = !pv_node && ply > 0 && depth <= LATE_QUIET_DEPTH_MAX &&
                               !searcher.answering[ply] && beta < SCORE_WIN - PLY_MAX &&
                               beta > PLY_MAX - SCORE_WIN;
     const bool may_pass = !pv_node && ply > 0 && depth >= PASS_DEPTH_MIN &&
                           searcher.played[ply] != MOVE_NONE && beta < SCORE_WIN - PLY_MAX &&
                           count_pieces(position.pieces[position.side]) >= PASS_PIECES_MIN;
-    const int standing = near_horizon || may_pass ? static_score(searcher, position, ply) : 0;
-    if (near_horizon && standing - FUTILITY_MARGIN * depth >= beta) {
-        return standing;
-    }
 
     // A side that would still hold beta if it could pass needs no deeper look; an answer that
     // wins at once for the other side shows in the pass's own search.
-    if (may_pass && standing >= beta) {
+    if (may_pass && static_score(searcher, position, ply) >= beta) {
         pass_turn(position);
         enter(searcher, position, ply + 1, MOVE_NONE, false);
         const int score = -search(searcher, position, depth - 1 - PASS_REDUCTION, -beta, -beta + 1,

@@ -474,6 +474,34 @@ TEST_F(KnownAnswer, NormalAndHardCountAThirdTimeRoundAsALostTempo) {
     }
 }
 
+// From a game hard lost as brown, far ahead in pieces: white wins in twelve plies whatever brown
+// does, as a search nine plies deep sees, with the game's table and its tempo for going round.
+// Brown's static score must not stand in for a look at white's quiet moves that open the way.
+const Picture KING_BREAKS_OUT = {
+    ". . . . . . + . + . .", //
+    "c . . . . . . + + . c", //
+    ". . . . . . . . B . c", //
+    ". . . . . c . . . . .", //
+    ". . . . c c . . . . .", //
+    ". . c . . . . . . . .", //
+    ". . . c . . . . . + c", //
+    ". . . . . . c . . + .", //
+    "c . . . . c . . . . .", //
+    ". c c . . . c . . . c", //
+    ". . + c . . . . . c .", //
+};
+
+TEST_F(KnownAnswer, BrownFarAheadSeesTheKingBreakOut) {
+    init_searcher(*searcher_, TABLE_BITS_PLAY);
+    load_picture(KING_BREAKS_OUT);
+    Position position;
+    ASSERT_TRUE(set_position(position, board, 1));
+    int score = 0;
+    search_best_move(*searcher_, position, {}, {9, 0, 0, 0, level_limits(LEVEL_NORMAL).contempt},
+                     stop_, keep_score, &score);
+    EXPECT_EQ(score, -(SCORE_WIN - 12));
+}
+
 // Positions from the computer's own games that went round: white's king c1-c11 and back with
 // brown's b1-b11 answering each corner threat, and brown following the king f8-f7 and back
 // with g8-g7 while far ahead. Weighed as a draw, with no history, the move that goes round is
