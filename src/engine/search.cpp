@@ -365,20 +365,19 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
     for (Move move; (move = next_move(searcher, position, ply, picker)) != MOVE_NONE; ++i) {
         Undo undo;
         make_move(position, move, undo);
-        enter(searcher, position, ply + 1, move, undo.captured_count > 0);
         // A threat the other side must answer at once costs no depth: the answers are few.
         const bool threat = threatens(position, move);
-        const bool extend = threat && extended < EXTENSIONS_MAX;
-        const int next_depth = depth - 1 + extend;
         // The king has just moved when it stands where the move ended.
         const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
                            move != table_move && !threat;
         if (quiet && near_horizon && best > PLY_MAX - SCORE_WIN &&
             quiet_count >= LATE_QUIET_MOVES + LATE_QUIET_MOVES_BY_DEPTH * depth * depth) {
-            searcher.path.pop_back();
             unmake_move(position, undo);
             continue;
         }
+        enter(searcher, position, ply + 1, move, undo.captured_count > 0);
+        const bool extend = threat && extended < EXTENSIONS_MAX;
+        const int next_depth = depth - 1 + extend;
         int score;
         bool beats_best = false;
         if (i == 0) {
