@@ -40,8 +40,15 @@
 // `--jobs J` plays J games at once, each on a thread with tables of its own (1 by default): the
 // same games, printed in the same order, in less time.
 //
+//   stenvarda-match fit [--side SIDE] [--base NAME=VALUE ...] NAME ... < GAMES
+//
+// Reads games as `ladder --show` prints them and fits the named weights of SIDE's view (white
+// by default) to their results, pass by pass, printing the weights after each: a way to find a
+// change worth measuring, not a measure of one.
+//
 //   stenvarda-match ladder --scale 4 --games 6 --jobs 2
 //   stenvarda-match sprt --level normal --scale 4 corner_guard=30 ring_room=5
+//   stenvarda-match fit corner_held corner_beside < games.txt
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -60,6 +68,7 @@
 #include "engine/position.h"
 #include "engine/protocol.h"
 #include "engine/search.h"
+#include "fit.h"
 #include "sparring/sparring.h"
 #include "sprt.h"
 #include "won_interval.h"
@@ -435,6 +444,25 @@ void set_weight(EvalWeights &weights, const std::string &word) {
     }
 }
 
+int run_fit(const std::vector<std::string> &names, EvalWeights weights, int side) {
+    for (const std::string &name : names) {
+        if (find_eval_weight(weights, name) == nullptr) {
+            refuse("no weight " + name);
+        }
+    }
+    std::vector<FitSample> samples;
+    std::string error;
+    if (!read_fit_samples(std::cin, samples, error)) {
+        refuse(error);
+    }
+    if (samples.empty()) {
+        refuse("no games with their moves on the input: ladder --show prints them");
+    }
+    std::cout << samples.size() << " quiet positions" << std::endl;
+    fit_weights(samples, side < 0 ? SIDE_WHITE : side, names, weights, std::cout);
+    return 0;
+}
+
 double number_argument(int argc, char **argv, int &index) {
     if (index + 1 >= argc) {
         refuse(std::string("no value after ") + argv[index]);
@@ -451,10 +479,11 @@ double number_argument(int argc, char **argv, int &index) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2 || (std::string(argv[1]) != "ladder" && std::string(argv[1]) != "sprt")) {
-        refuse("usage: stenvarda-match ladder|sprt [options], as match.cpp's head tells");
+    const std::string command = argc < 2 ? "" : argv[1];
+    if (command != "ladder" && command != "sprt" && command != "fit") {
+        refuse("usage: stenvarda-match ladder|sprt|fit [options], as match.cpp's head tells");
     }
-    const bool ladder = std::string(argv[1]) == "ladder";
+    const bool ladder = command == "ladder";
     Settings settings;
     SprtSettings test;
     int games = 4;
@@ -486,7 +515,7 @@ int main(int argc, char **argv) {
             test.beta = number_argument(argc, argv, index);
         } else if (option == "--pairs") {
             test.pairs = static_cast<int>(number_argument(argc, argv, index));
-        } else if (option == "--side" && ladder && index + 1 < argc) {
+        } else if (option == "--side" && command != "sprt" && index + 1 < argc) {
             const std::string side = argv[++index];
             if (side != side_name(SIDE_WHITE) && side != side_name(SIDE_BROWN)) {
                 refuse("no side " + side + ": white or brown");
@@ -514,6 +543,9 @@ int main(int argc, char **argv) {
     EvalWeights base_weights;
     for (const std::string &word : base_words) {
         set_weight(base_weights, word);
+    }
+    if (command == "fit") {
+        return run_fit(words, base_weights, settings.side);
     }
     if (ladder) {
         if (words.empty()) {

@@ -417,12 +417,19 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"ring_gap", &EvalWeights::ring_gap},
 };
 
-bool set_eval_weight(EvalWeights &weights, const std::string &name, int value) {
+int *find_eval_weight(EvalWeights &weights, const std::string &name) {
     for (const NamedWeight &named : NAMED_WEIGHTS) {
         if (name == named.name) {
-            weights.*named.weight = value;
-            return true;
+            return &(weights.*named.weight);
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool set_eval_weight(EvalWeights &weights, const std::string &name, int value) {
+    int *weight = find_eval_weight(weights, name);
+    if (weight != nullptr) {
+        *weight = value;
+    }
+    return weight != nullptr;
 }

@@ -47,6 +47,8 @@ struct EvalWeights {
     int ring_gap = 50;     // each such gap
 };
 
+// The weight of that name, or null when there is none.
+int *find_eval_weight(EvalWeights &weights, const std::string &name);
 // Sets the weight of that name; false when there is none.
 bool set_eval_weight(EvalWeights &weights, const std::string &name, int value);
 

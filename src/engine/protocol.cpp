@@ -100,10 +100,8 @@ static bool same_captures(const WrittenMove &written, const Undo &undo) {
                                undo.captured);
 }
 
-// Plays the `number`th move on `position`. `earlier` gains the position left, as the game keeps
-// it for the search: the keys since the last capture, the current position's not among them.
-static std::string play_move(Position &position, std::vector<uint64_t> &earlier,
-                             const std::string &text, int number) {
+std::string play_move(Position &position, std::vector<uint64_t> &earlier, const std::string &text,
+                      int number) {
     const std::string named = "move " + std::to_string(number) + ", " + quoted(text) + ", ";
     WrittenMove written;
     if (!read_move(text, written)) {

@@ -31,6 +31,12 @@ bool run_command(Session &session, const std::string &line, std::ostream &out);
 // Ends a search still running at once, which answers first; for the end of the input.
 void end_session(Session &session);
 
+// Plays the `number`th move, written as `position … moves` takes it, on `position`: an empty
+// string, or what is wrong with it. `earlier` gains the position left, as the game keeps it for
+// the search: the keys since the last capture, the current position's not among them.
+std::string play_move(Position &position, std::vector<uint64_t> &earlier, const std::string &text,
+                      int number);
+
 // Players' names of squares: columns a-k from the left, rows 1-11 from the bottom.
 std::string square_name(int square);
 // A move as `position … moves` takes it: from-to, e7-e10.
