@@ -251,15 +251,16 @@ static int ring_gaps_score(const Position &position, Squares brown, Squares open
 // squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
 // pieces outside that can break it, and brown's in shrinking it. A ring that one brown piece
 // per gap would close is nearly as good, the fewer gaps the better.
-static int wall_score(const Position &position, const EvalWeights &weights) {
+static int wall_score(const Position &position, int engine_side, const EvalWeights &weights) {
     const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
     const Squares open = FLOOD.board & ~brown;
     const Squares king = square_bit(position.king);
     const Squares region = flood(king, open);
     const int edges = count_squares(region & FLOOD.edge);
     if (edges > 0) {
-        int score = count_squares(region & FLOOD.corners) * weights.reachable_corner +
-                    edges * weights.reachable_edge;
+        const int corner =
+            engine_side == SIDE_WHITE ? weights.white_reachable_corner : weights.reachable_corner;
+        int score = count_squares(region & FLOOD.corners) * corner + edges * weights.reachable_edge;
         if (weights.ring_almost != 0) {
             score += ring_gaps_score(position, brown, open, region, weights);
         }
@@ -280,6 +281,9 @@ static bool near_corner(int king, int corner) {
 
 static int corner_guard_score(const Position &position, int engine_side,
                               const EvalWeights &weights) {
+    const bool white = engine_side == SIDE_WHITE;
+    const int held = white ? weights.white_corner_held : weights.corner_held;
+    const int beside = white ? weights.white_corner_beside : weights.corner_beside;
     int score = 0;
     for (const CornerGuard &guard : CORNER_GUARDS) {
         const bool near = near_corner(position.king, guard.corner);
@@ -290,18 +294,17 @@ static int corner_guard_score(const Position &position, int engine_side,
                            (middle == STONE_BROWN) * weights.guard_middle;
         score -= weight * weights.corner_guard / (near ? 2 : 4);
         const bool shut = on_row && on_column && middle == STONE_BROWN;
-        if (engine_side == SIDE_WHITE &&
-            (shut || (position.stone[guard.beside_on_row] == STONE_BROWN &&
-                      position.stone[guard.beside_on_column] == STONE_BROWN))) {
+        if (white && (shut || (position.stone[guard.beside_on_row] == STONE_BROWN &&
+                               position.stone[guard.beside_on_column] == STONE_BROWN))) {
             score -= weights.white_sealed;
         } else if (near && shut) {
             score -= weights.corner_sealed;
         } else if (middle == STONE_WHITE) {
-            score += weights.corner_held;
+            score += held;
         }
         score += ((position.stone[guard.beside_on_row] == STONE_WHITE) +
                   (position.stone[guard.beside_on_column] == STONE_WHITE)) *
-                 weights.corner_beside;
+                 beside;
     }
     return score;
 }
@@ -374,7 +377,7 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
         score -= brown_beside_squared(position) * weights.enclosed_side;
     }
     score -= corner_distance(king) * weights.corner_distance;
-    score += wall_score(position, weights);
+    score += wall_score(position, engine_side, weights);
     score += corner_guard_score(position, engine_side, weights);
     return position.side == SIDE_WHITE ? score : -score;
 }
@@ -408,6 +411,9 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"ring_room", &EvalWeights::ring_room},
     {"white_outside", &EvalWeights::white_outside},
     {"reachable_corner", &EvalWeights::reachable_corner},
+    {"white_corner_held", &EvalWeights::white_corner_held},
+    {"white_corner_beside", &EvalWeights::white_corner_beside},
+    {"white_reachable_corner", &EvalWeights::white_reachable_corner},
     {"reachable_edge", &EvalWeights::reachable_edge},
     {"guard_side", &EvalWeights::guard_side},
     {"guard_middle", &EvalWeights::guard_middle},

@@ -31,6 +31,11 @@ struct EvalWeights {
     int corner_held = 30;   // a white piece on the middle guard square keeps it open
     // A white piece on a square beside a corner keeps brown from shutting it with those two.
     int corner_beside = 30;
+    // As white weighs them: a corner kept open, or one the king could walk to, is its only way
+    // to win.
+    int white_corner_held = 70;
+    int white_corner_beside = 90;
+    int white_reachable_corner = 50;
     int corner_distance = 6;
     int encircled = 400;    // a closed brown ring: the king never reaches an edge
     int ring_room = 3;      // each square left to the king inside the ring
