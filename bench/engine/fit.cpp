@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include "engine/protocol.h"
 
-// Before, no position has changed enough to say anything.
+// The first plies, two of them random, tell little of how the game went.
 constexpr int FIT_FIRST_PLY = 4;
 constexpr int FIT_PASSES_MAX = 12;
 // A weight moves by an eighth of itself at first, then by halves of that down to one.
@@ -31,24 +30,37 @@ static bool quiet(const Position &position) {
     return true;
 }
 
+// What a ladder's line for a game says white got, or -1 when it is no such line.
+static double white_points_of(const std::string &line) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, 5, "game ") != 0) {
+        return -1;
+    }
+    return line.find(": white won") != std::string::npos    ? 1
+           : line.find(": brown won") != std::string::npos  ? 0
+           : line.find(": unfinished") != std::string::npos ? 0.5
+                                                            : -1;
+}
+
 bool read_fit_samples(std::istream &in, std::vector<FitSample> &samples, std::string &error) {
-    static const std::regex GAME(R"(^\s*game \d+: .*: (white won|brown won|unfinished))");
-    static const std::regex MOVES(R"(^\s*moves (.*)$)");
+    static const std::string MOVES = "moves ";
     std::string line;
     double points = -1;
     int game = 0;
     std::set<std::string> seen;
     while (std::getline(in, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, GAME)) {
-            points = match[1] == "white won" ? 1 : match[1] == "brown won" ? 0 : 0.5;
+        if (const double got = white_points_of(line); got >= 0) {
+            points = got;
             continue;
         }
+        const size_t start = line.find_first_not_of(' ');
         // A series played again gives the same games: each counts once.
-        if (points < 0 || !std::regex_search(line, match, MOVES) || !seen.insert(match[1]).second) {
+        if (points < 0 || start == std::string::npos ||
+            line.compare(start, MOVES.size(), MOVES) != 0 ||
+            !seen.insert(line.substr(start)).second) {
             continue;
         }
-        std::istringstream words(match[1].str());
+        std::istringstream words(line.substr(start + MOVES.size()));
         Position position;
         set_start_position(position);
         std::vector<uint64_t> earlier;

@@ -48,7 +48,7 @@
 //
 //   stenvarda-match ladder --scale 4 --games 6 --jobs 2
 //   stenvarda-match sprt --level normal --scale 4 corner_guard=30 ring_room=5
-//   stenvarda-match fit corner_held corner_beside < games.txt
+//   stenvarda-match fit white_corner_held white_corner_beside < games.txt
 
 #include <algorithm>
 #include <atomic>
