@@ -354,9 +354,10 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
     const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
     const int white_worth = engine_side == SIDE_WHITE ? weights.white_own : weights.white;
-    int score = white_men * white_worth - brown_men * weights.brown;
+    const int brown_worth = engine_side == SIDE_WHITE ? weights.white_brown : weights.brown;
+    int score = white_men * white_worth - brown_men * brown_worth;
     if (engine_side == SIDE_WHITE) {
-        score += BROWN_MEN_AT_START * weights.brown - WHITE_MEN_AT_START * white_worth;
+        score += BROWN_MEN_AT_START * brown_worth - WHITE_MEN_AT_START * white_worth;
     }
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
@@ -393,6 +394,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"white", &EvalWeights::white},
     {"brown", &EvalWeights::brown},
     {"white_own", &EvalWeights::white_own},
+    {"white_brown", &EvalWeights::white_brown},
     {"open_corner", &EvalWeights::open_corner},
     {"corner_in_two", &EvalWeights::corner_in_two},
     {"king_move", &EvalWeights::king_move},

@@ -69,9 +69,9 @@ TEST_F(Fitting, AWeightThatTellsWonFromLostGrows) {
     }
     EvalWeights weights;
     std::ostringstream log;
-    fit_weights(samples, SIDE_WHITE, {"brown", "white_own", "encircled"}, weights, log);
+    fit_weights(samples, SIDE_WHITE, {"white_brown", "white_own", "encircled"}, weights, log);
     const EvalWeights game;
-    EXPECT_GT(weights.brown, game.brown) << log.str();
+    EXPECT_GT(weights.white_brown, game.white_brown) << log.str();
     EXPECT_GT(weights.white_own, game.white_own) << log.str();
     EXPECT_EQ(weights.encircled, game.encircled);
 }
