@@ -591,25 +591,23 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
 }
 
 // Scores found under one history are not trusted under another, whose repetitions differ: one
-// searcher, its table kept from a search of the corner chase with no history, searches it with
-// the history and plays as a cleared one does. The other way round, the moves kept from a search
-// that saw the repetitions may order the next one otherwise, and pruning may then choose another.
+// searcher, its table kept from a search of the corner chase with no history, where going round
+// is what it plays, searches it with the history and leaves the circle. Which move it leaves by
+// may differ from a cleared searcher's: the moves kept order the search otherwise, and pruning
+// may then choose another.
 TEST_F(KnownAnswer, AScoreFoundUnderOneHistoryIsNotTakenUnderAnother) {
     Position position;
     std::vector<uint64_t> earlier;
+    const Move round = make_move(112, 2);
     go_round(position, earlier,
-             {CIRCLE_WHITE,
-              {make_move(112, 2), make_move(111, 1), make_move(2, 112), make_move(1, 111)},
-              8});
+             {CIRCLE_WHITE, {round, make_move(111, 1), make_move(2, 112), make_move(1, 111)}, 8});
     const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
     const auto search = [&](const std::vector<uint64_t> &history) {
         return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
     };
     clear_searcher(*searcher_);
-    const Move cleared = search(earlier);
-    clear_searcher(*searcher_);
-    search({});
-    EXPECT_EQ(search(earlier), cleared);
+    ASSERT_EQ(search({}), round) << "white no longer goes round here: the case shows nothing";
+    EXPECT_NE(search(earlier), round);
 }
 
 // c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time, about eleven pieces
