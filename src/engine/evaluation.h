@@ -12,8 +12,9 @@ struct EvalWeights {
     // A white piece as white weighs its own: with half brown's pieces, one traded for one wears
     // it down, and a king left alone on an edge is shut in there until he must step off.
     int white_own = 150;
-    // A brown piece as white weighs it: each one taken leaves a gap in brown's cordon.
-    int white_brown = 110;
+    // A brown piece as white weighs it. At 110 hard as white wins more, but normal as white beats
+    // hard as brown more often still: it stays at brown's own worth until brown answers that.
+    int white_brown = 90;
     int open_corner = 250;  // brown must answer it at once
     int corner_in_two = 60; // a square the king reaches that sees a corner
     int king_move = 4;

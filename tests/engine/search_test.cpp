@@ -402,7 +402,7 @@ TEST(Evaluation, WhiteCountsATradeOfOneForOneALossWithTheKingOnAnEdge) {
     board[94].piece = PIECE_NONE; // g3
     Position position;
     ASSERT_TRUE(set_position(position, board, 0));
-    EXPECT_LT(evaluate(position, SIDE_WHITE, EvalWeights{}), before);
+    EXPECT_LT(evaluate(position, SIDE_WHITE, EvalWeights{}), before - 30);
 }
 
 // The side to move has one move, back to a position the game has seen: white's king from f11
