@@ -1,6 +1,7 @@
 #include "move_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -14,7 +15,8 @@ constexpr int HISTORY_MAX = 1 << 20;
 
 // Pulls the history toward the bonus's sign, the less the nearer it already is to its bound.
 static void add_history(int &history, int bonus) {
-    history += bonus - history * std::abs(bonus) / HISTORY_MAX;
+    // Near its bound the product passes an int's range at the deepest bonuses.
+    history += bonus - static_cast<int>(int64_t{history} * std::abs(bonus) / HISTORY_MAX);
 }
 
 // The first few moves are picked one by one, the rest sorted at once.
