@@ -247,20 +247,48 @@ static int ring_gaps_score(const Position &position, Squares brown, Squares open
     return count_squares(inner & gaps & beside(outer)) * weights.ring_gap - weights.ring_almost;
 }
 
+// The weights that differ with the side that judges: white's own where it has them.
+namespace {
+struct View {
+    bool white;
+    int white_worth;
+    int brown_worth;
+    int reachable_corner;
+    int corner_held;
+    int corner_beside;
+};
+} // namespace
+
+static View view_of(int engine_side, const EvalWeights &weights) {
+    if (engine_side == SIDE_WHITE) {
+        return {true,
+                weights.white_own,
+                weights.white_brown,
+                weights.white_reachable_corner,
+                weights.white_corner_held,
+                weights.white_corner_beside};
+    }
+    return {false,
+            weights.white,
+            weights.brown,
+            weights.reachable_corner,
+            weights.corner_held,
+            weights.corner_beside};
+}
+
 // Where the king could walk if white pieces made way and brown's stayed: the corners and edge
 // squares brown has walled off, or brown's closed ring. Inside a ring white's hope lies in
 // pieces outside that can break it, and brown's in shrinking it. A ring that one brown piece
 // per gap would close is nearly as good, the fewer gaps the better.
-static int wall_score(const Position &position, int engine_side, const EvalWeights &weights) {
+static int wall_score(const Position &position, const View &view, const EvalWeights &weights) {
     const Squares brown = as_squares(position.pieces[SIDE_BROWN]);
     const Squares open = FLOOD.board & ~brown;
     const Squares king = square_bit(position.king);
     const Squares region = flood(king, open);
     const int edges = count_squares(region & FLOOD.edge);
     if (edges > 0) {
-        const int corner =
-            engine_side == SIDE_WHITE ? weights.white_reachable_corner : weights.reachable_corner;
-        int score = count_squares(region & FLOOD.corners) * corner + edges * weights.reachable_edge;
+        int score = count_squares(region & FLOOD.corners) * view.reachable_corner +
+                    edges * weights.reachable_edge;
         if (weights.ring_almost != 0) {
             score += ring_gaps_score(position, brown, open, region, weights);
         }
@@ -279,11 +307,8 @@ static bool near_corner(int king, int corner) {
            std::abs(square_column(king) - square_column(corner)) <= half;
 }
 
-static int corner_guard_score(const Position &position, int engine_side,
+static int corner_guard_score(const Position &position, const View &view,
                               const EvalWeights &weights) {
-    const bool white = engine_side == SIDE_WHITE;
-    const int held = white ? weights.white_corner_held : weights.corner_held;
-    const int beside = white ? weights.white_corner_beside : weights.corner_beside;
     int score = 0;
     for (const CornerGuard &guard : CORNER_GUARDS) {
         const bool near = near_corner(position.king, guard.corner);
@@ -294,17 +319,17 @@ static int corner_guard_score(const Position &position, int engine_side,
                            (middle == STONE_BROWN) * weights.guard_middle;
         score -= weight * weights.corner_guard / (near ? 2 : 4);
         const bool shut = on_row && on_column && middle == STONE_BROWN;
-        if (white && (shut || (position.stone[guard.beside_on_row] == STONE_BROWN &&
-                               position.stone[guard.beside_on_column] == STONE_BROWN))) {
+        if (view.white && (shut || (position.stone[guard.beside_on_row] == STONE_BROWN &&
+                                    position.stone[guard.beside_on_column] == STONE_BROWN))) {
             score -= weights.white_sealed;
         } else if (near && shut) {
             score -= weights.corner_sealed;
         } else if (middle == STONE_WHITE) {
-            score += held;
+            score += view.corner_held;
         }
         score += ((position.stone[guard.beside_on_row] == STONE_WHITE) +
                   (position.stone[guard.beside_on_column] == STONE_WHITE)) *
-                 beside;
+                 view.corner_beside;
     }
     return score;
 }
@@ -353,11 +378,10 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     const int king = position.king;
     const int white_men = count_pieces(position.pieces[SIDE_WHITE]) - 1;
     const int brown_men = count_pieces(position.pieces[SIDE_BROWN]);
-    const int white_worth = engine_side == SIDE_WHITE ? weights.white_own : weights.white;
-    const int brown_worth = engine_side == SIDE_WHITE ? weights.white_brown : weights.brown;
-    int score = white_men * white_worth - brown_men * brown_worth;
-    if (engine_side == SIDE_WHITE) {
-        score += BROWN_MEN_AT_START * brown_worth - WHITE_MEN_AT_START * white_worth;
+    const View view = view_of(engine_side, weights);
+    int score = white_men * view.white_worth - brown_men * view.brown_worth;
+    if (view.white) {
+        score += BROWN_MEN_AT_START * view.brown_worth - WHITE_MEN_AT_START * view.white_worth;
     }
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
@@ -371,15 +395,15 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
         (weights.king_move + std::max(weights.few_white - white_men, 0) * weights.king_move_alone);
     if (is_edge_square(king)) {
         score += weights.king_on_edge;
-        if (engine_side == SIDE_WHITE && white_men >= weights.few_white) {
+        if (view.white && white_men >= weights.few_white) {
             score -= brown_beside_squared(position) * weights.edge_beside;
         }
     } else {
         score -= brown_beside_squared(position) * weights.enclosed_side;
     }
     score -= corner_distance(king) * weights.corner_distance;
-    score += wall_score(position, engine_side, weights);
-    score += corner_guard_score(position, engine_side, weights);
+    score += wall_score(position, view, weights);
+    score += corner_guard_score(position, view, weights);
     return position.side == SIDE_WHITE ? score : -score;
 }
 
