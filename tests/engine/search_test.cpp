@@ -590,24 +590,55 @@ TEST_F(KnownAnswer, NormalAndHardLeaveACircleGoneRoundTwice) {
     expect_circle_left(*searcher_, stop_, circle);
 }
 
-// Scores found under one history are not trusted under another, whose repetitions differ: one
-// searcher, its table kept from a search of the corner chase with no history, where going round
-// is what it plays, searches it with the history and leaves the circle. Which move it leaves by
-// may differ from a cleared searcher's: the moves kept order the search otherwise, and pruning
-// may then choose another.
+// The corner chase with brown on b6 and white's e6 gone: white is behind, and c1-c11, opening
+// a11 to the king, has one answer, b6-b11. After it c11-c1 threatens nothing, b1 still shutting
+// a1, so without a history nothing comes round and white plays on.
+const Picture CHASE_BEHIND = {
+    ". . . . c c . . . . .", //
+    ". . . . . c c . . c .", //
+    ". . . . . . . c . . .", //
+    "c . . . . + . . . + .", //
+    "c . . . + + . c . . .", //
+    "c c . . . . . . . . c", //
+    "c . . . + + . c . . .", //
+    ". . . . . + + . . . c", //
+    "c . . . . . . . . . c", //
+    ". . . . . . . . . c .", //
+    ". c B . . . c . c . .", //
+};
+
+// Scores found under one history are not trusted under another, whose repetitions differ. Once
+// the game has seen the board after c1-c11 b6-b11 twice, white goes round a third time for only
+// a tempo lost. A table kept from a search without that history holds, for the board after
+// c1-c11, brown standing well there: taken as it is, c1-c11 fails below the move searched first
+// and brown's answer, which brings the board back, is never looked at.
 TEST_F(KnownAnswer, AScoreFoundUnderOneHistoryIsNotTakenUnderAnother) {
+    load_picture(CHASE_BEHIND);
     Position position;
-    std::vector<uint64_t> earlier;
-    const Move round = make_move(112, 2);
-    go_round(position, earlier,
-             {CIRCLE_WHITE, {round, make_move(111, 1), make_move(2, 112), make_move(1, 111)}, 8});
-    const SearchLimits limits{CIRCLE_DEPTH, 0, 0, 0, level_limits(LEVEL_HARD).contempt};
-    const auto search = [&](const std::vector<uint64_t> &history) {
-        return search_best_move(*searcher_, position, history, limits, stop_, nullptr, nullptr);
-    };
-    clear_searcher(*searcher_);
-    ASSERT_EQ(search({}), round) << "white no longer goes round here: the case shows nothing";
-    EXPECT_NE(search(earlier), round);
+    ASSERT_TRUE(set_position(position, board, 0));
+    const Move chase = make_move(112, 2);
+    Position shut = position;
+    Undo undo;
+    make_move(shut, chase, undo);
+    ASSERT_TRUE(is_legal_move(shut, make_move(56, 1)));
+    make_move(shut, make_move(56, 1), undo);
+    // The keys between stand for positions of their own.
+    const std::vector<uint64_t> twice = {shut.key, 1, 2, 3, shut.key, 4, 5, 6};
+    for (int level : {LEVEL_NORMAL, LEVEL_HARD}) {
+        for (int depth : {4, 5}) {
+            const SearchLimits limits{depth, 0, 0, 0, level_limits(level).contempt};
+            clear_searcher(*searcher_);
+            ASSERT_NE(search_best_move(*searcher_, position, {}, limits, stop_, nullptr, nullptr),
+                      chase)
+                << "white takes the chase without the history: the case shows nothing, " << depth;
+            int score = 0;
+            EXPECT_EQ(
+                search_best_move(*searcher_, position, twice, limits, stop_, keep_score, &score),
+                chase)
+                << level << " " << depth;
+            EXPECT_EQ(score, -limits.contempt) << level << " " << depth;
+        }
+    }
 }
 
 // c1-c11 b1-b11 c11-c1 b11-b1, twice: white to move at c1 a third time, about eleven pieces
