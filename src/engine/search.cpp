@@ -162,6 +162,9 @@ static void enter(Searcher &searcher, const Position &position, int ply, Move mo
         captured || move == MOVE_NONE ? here : searcher.repeat_floor[ply - 1];
 }
 
+// The fade, like a draw, is measured from nothing, though brown's own view scores the opening some
+// ten pieces up: that keeps brown taking pieces and out of circles, which played better than
+// measuring both from the opening's score.
 static int static_score(const Searcher &searcher, const Position &position, int ply) {
     const int score = evaluate(position, searcher.side, searcher.weights);
     // Only the side ahead taking a piece is progress: losing one of its own must not look like
