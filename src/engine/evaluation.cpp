@@ -383,6 +383,8 @@ int evaluate(const Position &position, int engine_side, const EvalWeights &weigh
     if (view.white) {
         score += BROWN_MEN_AT_START * view.brown_worth - WHITE_MEN_AT_START * view.white_worth;
     }
+    // A piece about to go counts at its plain worth in either view: at white's own worth white
+    // played worse.
     if (const int en_prise = pieces_en_prise(position)) {
         const int value = position.side == SIDE_WHITE ? weights.brown : -weights.white;
         score += value * weights.en_prise * (en_prise > 1 ? 3 : 2) / 200;
