@@ -291,6 +291,17 @@ static bool threatens(const Position &position, Move move) {
     return beside && brown + 1 == enclosure_count[king];
 }
 
+// White's piece has just left one of the king's lines and let him run next to an edge that
+// brown cannot hold: no capture and no threat yet, but a win two moves on, which a search must
+// not leave out near its horizon among the quiet moves.
+static bool opens_king_run(const Position &position, Move move) {
+    const int from = move_from(move);
+    const int king = position.king;
+    return position.side == SIDE_BROWN &&
+           (square_row(from) == square_row(king) || square_column(from) == square_column(king)) &&
+           king_runs_to_open_edge(position);
+}
+
 static int search(Searcher &searcher, Position &position, int depth, int alpha, int beta, int ply,
                   int extended) {
     searcher.pv_length[ply] = 0;
@@ -372,7 +383,7 @@ static int search(Searcher &searcher, Position &position, int depth, int alpha, 
         const bool threat = threatens(position, move);
         // The king has just moved when it stands where the move ended.
         const bool quiet = undo.captured_count == 0 && move_to(move) != position.king &&
-                           move != table_move && !threat;
+                           move != table_move && !threat && !opens_king_run(position, move);
         if (quiet && near_horizon && best > PLY_MAX - SCORE_WIN &&
             quiet_count >= LATE_QUIET_MOVES + LATE_QUIET_MOVES_BY_DEPTH * depth * depth) {
             unmake_move(position, undo);

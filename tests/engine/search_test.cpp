@@ -502,6 +502,52 @@ TEST_F(KnownAnswer, BrownFarAheadSeesTheKingBreakOut) {
     EXPECT_EQ(score, -(SCORE_WIN - 12));
 }
 
+// From two of the computer's games: white wins in seven plies, each line with a white piece
+// stepping off the king's row or column so that he can run to an edge brown cannot hold. That
+// step takes nothing and opens no corner yet; a search four plies deep must not leave it out
+// near its horizon with the quiet moves, as one that found the win only at six did.
+const Picture KING_ON_C3 = {
+    ". . . . c c . . . . .", //
+    ". c . c . . . . . . .", //
+    "c . . . . . c . . . .", //
+    ". . . c . . c . . . .", //
+    "c . c . + + + c . . c", //
+    ". + . . . . + . . . .", //
+    ". . . . . . . c . . .", //
+    "c . . . . . . . c . .", //
+    "+ . B . . . . . . . .", //
+    ". + . . . . . . . . c", //
+    ". + c . . . . . . c .", //
+};
+
+const Picture KING_ON_B3 = {
+    ". c . . . c c c . . .", //
+    "c . . . . c . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . . . + . . . . c", //
+    "c . c . . + + . . . c", //
+    ". . c . . . + + . c c", //
+    "c . . + . . + . . . c", //
+    ". . . . . . . . . . c", //
+    ". B . . . . . . . . .", //
+    "+ . . . . c . . . . .", //
+    ". + . . . . c . . . .", //
+};
+
+TEST_F(KnownAnswer, WhiteSeesAQuietMoveThatOpensTheKingsRun) {
+    for (const Picture *picture : {&KING_ON_C3, &KING_ON_B3}) {
+        init_searcher(*searcher_, TABLE_BITS_PLAY);
+        load_picture(*picture);
+        Position position;
+        ASSERT_TRUE(set_position(position, board, 0));
+        int score = 0;
+        search_best_move(*searcher_, position, {},
+                         {4, 0, 0, 0, level_limits(LEVEL_NORMAL).contempt}, stop_, keep_score,
+                         &score);
+        EXPECT_EQ(score, SCORE_WIN - 7) << (picture == &KING_ON_C3 ? "king on c3" : "king on b3");
+    }
+}
+
 // Positions from the computer's own games that went round: white's king c1-c11 and back with
 // brown's b1-b11 answering each corner threat, and brown following the king f8-f7 and back
 // with g8-g7 while far ahead. Weighed as a draw, with no history, the move that goes round is
