@@ -291,9 +291,9 @@ static bool threatens(const Position &position, Move move) {
     return beside && brown + 1 == enclosure_count[king];
 }
 
-// White's piece has just left one of the king's lines and let him run next to an edge that
-// brown cannot hold: no capture and no threat yet, but a win two moves on, which a search must
-// not leave out near its horizon among the quiet moves.
+// A white piece has just left one of the king's lines and lets him run, next move, to an edge
+// that brown cannot hold: no capture and no threat yet, but a win two moves on, which the search
+// must not reduce or leave out near its horizon as it does quiet moves.
 static bool opens_king_run(const Position &position, Move move) {
     const int from = move_from(move);
     const int king = position.king;
