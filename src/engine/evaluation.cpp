@@ -327,6 +327,11 @@ static int corner_guard_score(const Position &position, const View &view,
         } else if (middle == STONE_WHITE) {
             score += view.corner_held;
         }
+        if (position.king == guard.middle) {
+            score += ((position.stone[guard.beside_on_row] != STONE_BROWN) +
+                      (position.stone[guard.beside_on_column] != STONE_BROWN)) *
+                     weights.king_by_corner;
+        }
         score += ((position.stone[guard.beside_on_row] == STONE_WHITE) +
                   (position.stone[guard.beside_on_column] == STONE_WHITE)) *
                  view.corner_beside;
@@ -435,6 +440,7 @@ static const NamedWeight NAMED_WEIGHTS[] = {
     {"corner_held", &EvalWeights::corner_held},
     {"corner_beside", &EvalWeights::corner_beside},
     {"corner_distance", &EvalWeights::corner_distance},
+    {"king_by_corner", &EvalWeights::king_by_corner},
     {"encircled", &EvalWeights::encircled},
     {"ring_room", &EvalWeights::ring_room},
     {"white_outside", &EvalWeights::white_outside},

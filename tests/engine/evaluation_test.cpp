@@ -161,4 +161,39 @@ TEST(BrownsPlan, APieceTheSideToMoveTakesCounts) {
     EXPECT_GT(white_view(BROWN_PIECE_EN_PRISE, 0), white_view(BROWN_PIECE_EN_PRISE, 1) + 30);
 }
 
+// The king on b10, diagonal to the corner a11, with brown on b11 and white on a10: once a10 makes
+// way the king steps beside the corner, where nothing stops him. The same pieces with the king
+// one square off, on c10, are a move further from that.
+const Picture KING_BY_CORNER = {
+    ". c . c . . . . . . .", //
+    "+ B . . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . . . . . . c . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . c . .", //
+    ". . . . . + . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . c . .", //
+    ". . . . . . . . . . .", //
+};
+const Picture KING_A_SQUARE_OFF = {
+    ". c . c . . . . . . .", //
+    "+ . B . . . . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . . . .", //
+    ". . . . . . . c . . .", //
+    ". . . . . c . . . . .", //
+    ". . . . . . . . c . .", //
+    ". . . . . + . . . . .", //
+    ". . . . . . . . . . .", //
+    ". . . c . . . . c . .", //
+    ". . . . . . . . . . .", //
+};
+
+TEST(BrownsPlan, TheKingDiagonalToACornerWithAWayBesideItIsCloseToEscaping) {
+    init_position_tables();
+    EXPECT_GT(white_view(KING_BY_CORNER, 1), white_view(KING_A_SQUARE_OFF, 1) + 100);
+}
+
 } // namespace
