@@ -41,8 +41,8 @@ struct EvalWeights {
     int white_reachable_corner = 50;
     int corner_distance = 6;
     // Each square beside a corner that brown does not hold, with the king on the corner's middle
-    // guard square: he steps there and into the corner, once a white piece on it makes way, and
-    // nothing can come between.
+    // guard square: he steps there, at once or once a white piece on it makes way, and into the
+    // corner, and nothing can come between.
     int king_by_corner = 200;
     int encircled = 400;    // a closed brown ring: the king never reaches an edge
     int ring_room = 3;      // each square left to the king inside the ring
