@@ -177,23 +177,15 @@ const Picture KING_BY_CORNER = {
     ". . . c . . . . c . .", //
     ". . . . . . . . . . .", //
 };
-const Picture KING_A_SQUARE_OFF = {
-    ". c . c . . . . . . .", //
-    "+ . B . . . . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . c . . . . . . .", //
-    ". . . . . . . c . . .", //
-    ". . . . . c . . . . .", //
-    ". . . . . . . . c . .", //
-    ". . . . . + . . . . .", //
-    ". . . . . . . . . . .", //
-    ". . . c . . . . c . .", //
-    ". . . . . . . . . . .", //
-};
+Picture king_a_square_off() {
+    Picture picture = KING_BY_CORNER;
+    picture[1] = "+ . B . . . . . . . .";
+    return picture;
+}
 
 TEST(BrownsPlan, TheKingDiagonalToACornerWithAWayBesideItIsCloseToEscaping) {
     init_position_tables();
-    EXPECT_GT(white_view(KING_BY_CORNER, 1), white_view(KING_A_SQUARE_OFF, 1) + 100);
+    EXPECT_GT(white_view(KING_BY_CORNER, 1), white_view(king_a_square_off(), 1) + 100);
 }
 
 } // namespace
